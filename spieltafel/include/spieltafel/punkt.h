@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include <spieltafel/geo.h>
+
+namespace spieltafel {
+
+/// A single cell, and the first part of every other figure.
+///
+/// X and Y are atomic because the pointer handlers move figures on the GUI thread while the
+/// program that made them may read or move them from its own thread.
+class Punkt : public Geo {
+public:
+    explicit Punkt(std::int64_t x = 0, std::int64_t y = 0) noexcept : X(x), Y(y) {}
+
+    /// Column.
+    std::atomic<std::int64_t> X;
+    /// Row.
+    std::atomic<std::int64_t> Y;
+
+    [[nodiscard]] std::int64_t GetX() const override { return X.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::int64_t GetY() const override { return Y.load(std::memory_order_relaxed); }
+    void SetX(std::int64_t x) override { X.store(x, std::memory_order_relaxed); }
+    void SetY(std::int64_t y) override { Y.store(y, std::memory_order_relaxed); }
+    void Verschieben(std::int64_t dx, std::int64_t dy) override;
+    [[nodiscard]] bool IstEnthalten(std::int64_t x, std::int64_t y) const override;
+    void Zeichnen(Matrix& m) const override;
+    /// "Punkt: X Y".
+    [[nodiscard]] std::string String() const override;
+};
+
+}  // namespace spieltafel

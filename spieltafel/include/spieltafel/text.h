@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <spieltafel/punkt.h>
+
+namespace spieltafel {
+
+/// One glyph of the bitmap font: six column values, bit i set means row i of the band is black.
+using Glyphe = std::array<std::uint8_t, 6>;
+
+/// The 96 glyphs for the bytes 32 to 127; glyph index = byte - 32.
+const std::array<Glyphe, 96>& font() noexcept;
+
+/// A line of text in the bitmap font; X is the first glyph's left column, Y the row just below it.
+class Text : public Punkt {
+public:
+    Text(std::int64_t x, std::int64_t y, std::string s) : Punkt(x, y), inhalt(std::move(s)) {}
+
+    /// The bytes of the text (no character decoding).
+    [[nodiscard]] const std::string& Inhalt() const noexcept { return inhalt; }
+
+    /// True for columns X to X + (7 per byte 32..127, 2 per other byte) and rows Y to Y + 8.
+    [[nodiscard]] bool IstEnthalten(std::int64_t x, std::int64_t y) const override;
+    /// Draws the glyphs into rows Y - 8 to Y - 1, seven columns per byte.
+    void Zeichnen(Matrix& m) const override;
+    /// "Text: X Y text".
+    [[nodiscard]] std::string String() const override;
+
+private:
+    // The text field; C++ forbids a data member named like its class, so it is called inhalt.
+    std::string inhalt;
+};
+
+/// A new text with X = x, Y = y and the bytes of s.
+std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s);
+
+}  // namespace spieltafel
