@@ -142,6 +142,7 @@ public:
     [[nodiscard]] std::optional<Zeigerereignis> DragEv() const;
     [[nodiscard]] float Zoom() const;
     [[nodiscard]] bool Zeichnen() const;
+    [[nodiscard]] spieltafel::Zoomfeld* Zoomfeld() const;
 
 private:
     // Draws every figure into matrix; the caller holds the lock.

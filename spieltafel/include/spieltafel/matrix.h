@@ -25,6 +25,8 @@ struct Matrix {
         }
     }
 
+    bool operator==(const Matrix&) const = default;
+
     /// Whether cell (x, y) is on the board and black.
     [[nodiscard]] bool Gesetzt(std::int64_t x, std::int64_t y) const noexcept {
         return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(BrettBreite) &&

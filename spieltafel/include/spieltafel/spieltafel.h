@@ -11,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <spieltafel/geo.h>
 #include <spieltafel/kreis.h>
@@ -94,6 +93,11 @@ public:
     /// Ends the stopwatch task at once; start-up calls it when the window closes.
     void Schliessen();
 
+    /// How often the stopwatch task rewrites the label (400 ms); tests make it long.
+    void setzeUhrtakt(std::chrono::milliseconds takt);
+    /// How many stopwatch tasks are alive.
+    [[nodiscard]] int uhrTasks() const;
+
 private:
     // The body of one stopwatch task; it runs while the stopwatch runs with its start number.
     void uhrLaeuft(std::uint64_t startnummer);
@@ -104,8 +108,9 @@ private:
     std::condition_variable uhrWecker;
     std::optional<Uhrzeit> startzeit;
     std::uint64_t startnummer = 0;
+    int laufendeTasks = 0;
+    std::chrono::milliseconds uhrtakt{400};
     bool geschlossen = false;
-    std::thread uhrTask;
 
     mutable std::mutex zoomSperre;
     float zoom = 1.0F;

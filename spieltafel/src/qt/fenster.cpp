@@ -1,0 +1,170 @@
+#include "fenster.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include "tasten.h"
+
+namespace spieltafel::qt {
+
+void KnopfBeschriftung::SetzeText(const std::string& text) {
+    QPushButton* ziel = knopf;
+    zustellung.Poste([ziel, t = QString::fromStdString(text)] { ziel->setText(t); });
+}
+
+ZoomEingabe::ZoomEingabe(QLineEdit* feld, Spieltafel& brett) : feld(feld), brett(brett) {
+    // Direct connection: a write of the handler into the field runs the handler again before the
+    // write returns, and only when the text differs from what the field holds.
+    QObject::connect(feld, &QLineEdit::textChanged, feld,
+                     [this](const QString& text) { this->brett.aendereZoom(text.toStdString()); });
+}
+
+void ZoomEingabe::SetzeText(const std::string& text) { feld->setText(QString::fromStdString(text)); }
+
+void ZoomEingabe::MeldeAenderung(const std::string& text) { brett.aendereZoom(text); }
+
+namespace {
+
+QPushButton* neueBeschriftung(const QString& text, QWidget* eltern) {
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setEnabled(false);
+    knopf->setFocusPolicy(Qt::NoFocus);
+    knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return knopf;
+}
+
+bool istModifikator(int taste) {
+    switch (taste) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keys that a window treats as shortcuts rather than as typing: any key but Tab and the modifiers
+// pressed with Control, Alt or Super held, and Shift+Insert and Shift+Delete.
+bool istKuerzel(const QKeyEvent& e) {
+    const int taste = e.key();
+    if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab || istModifikator(taste)) {
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return true;
+    }
+    return (mods & Qt::ShiftModifier) && (taste == Qt::Key_Insert || taste == Qt::Key_Delete);
+}
+
+}  // namespace
+
+Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b) {
+    setWindowTitle(QStringLiteral("Spieltafel"));
+    // The window itself holds the focus while no control does: its key handler is the hook that
+    // hears keys nobody else takes.
+    setFocusPolicy(Qt::StrongFocus);
+
+    ansicht = new BrettAnsicht(brett.Mal, this);
+    labelTime = neueBeschriftung(QStringLiteral("0000"), this);
+    labelTime->setStyleSheet(QStringLiteral("text-align: left;"));
+    labelText = neueBeschriftung(QStringLiteral("Spieltafel"), this);
+    labelZoom = neueBeschriftung(QStringLiteral("Zoom:"), this);
+    zoomfeld = new QLineEdit(this);
+    zoomfeld->setPlaceholderText(QStringLiteral("1.0"));
+    zoomfeld->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    auto* bodenzeile = new QHBoxLayout;
+    bodenzeile->setContentsMargins(0, 0, 0, 0);
+    bodenzeile->setSpacing(4);
+    bodenzeile->addWidget(labelTime);
+    bodenzeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    bodenzeile->addWidget(labelText);
+    bodenzeile->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    bodenzeile->addWidget(labelZoom);
+    bodenzeile->addWidget(zoomfeld);
+
+    auto* lo = new QVBoxLayout(this);
+    lo->setContentsMargins(4, 4, 4, 4);
+    lo->setSpacing(4);
+    lo->addWidget(ansicht, 1);
+    lo->addLayout(bodenzeile);
+
+    zeitBeschriftung = std::make_unique<KnopfBeschriftung>(labelTime);
+    titelBeschriftung = std::make_unique<KnopfBeschriftung>(labelText);
+    zoomEingabe = std::make_unique<ZoomEingabe>(zoomfeld, brett);
+    brett.Fenster = this;
+    brett.LabelTime = zeitBeschriftung.get();
+    brett.LabelText = titelBeschriftung.get();
+    brett.Mal->SetzeZoomfeld(zoomEingabe.get());
+
+    QApplication::instance()->installEventFilter(this);
+    resize(408, 549);
+}
+
+Hauptfenster::~Hauptfenster() { Schliessen(); }
+
+void Hauptfenster::Schliessen() {
+    zeitBeschriftung->Schliessen();
+    titelBeschriftung->Schliessen();
+    ansicht->Schliessen();
+    brett.Mal->SetzeZoomfeld(nullptr);
+}
+
+void Hauptfenster::AktualisiereInhalt() {
+    ansicht->Veralten();
+    update();
+}
+
+void Hauptfenster::keyPressEvent(QKeyEvent* e) {
+    // Keys a focused control ignored travel up here too; only the window's own keys are heard.
+    if (QApplication::focusWidget() != this && QApplication::focusWidget() != nullptr) {
+        e->ignore();
+        return;
+    }
+    if (!istKuerzel(*e)) {
+        brett.Mal->taste(Tastenereignis{Tastenname(*e)});
+    }
+    e->accept();
+}
+
+bool Hauptfenster::focusNextPrevChild(bool next) {
+    // The focus cycles between the zoom field and the board; from nowhere, Tab goes to the field and
+    // Shift+Tab to the board.
+    QWidget* jetzt = QApplication::focusWidget();
+    QWidget* ziel = nullptr;
+    if (jetzt == zoomfeld) {
+        ziel = ansicht;
+    } else if (jetzt == ansicht) {
+        ziel = zoomfeld;
+    } else {
+        ziel = next ? static_cast<QWidget*>(zoomfeld) : static_cast<QWidget*>(ansicht);
+    }
+    ziel->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool Hauptfenster::eventFilter(QObject* objekt, QEvent* e) {
+    // A press or release over anything but the focused control takes the focus away from it; the
+    // board gets the focus only by Tab.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(objekt);
+        QWidget* fokus = QApplication::focusWidget();
+        if (widget != nullptr && widget->window() == this && fokus != nullptr && fokus != this &&
+            widget != fokus) {
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
+    return QWidget::eventFilter(objekt, e);
+}
+
+}  // namespace spieltafel::qt

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+#include <spieltafel/spieltafel.h>
+
+#include "brettansicht.h"
+#include "zustellung.h"
+
+namespace spieltafel::qt {
+
+/// A disabled push button of the control row, used as a label whose text any thread may set.
+class KnopfBeschriftung : public spieltafel::Beschriftung {
+public:
+    explicit KnopfBeschriftung(QPushButton* knopf) : knopf(knopf), zustellung(knopf) {}
+    void SetzeText(const std::string& text) override;
+    void Schliessen() { zustellung.Schliessen(); }
+
+private:
+    QPushButton* knopf;
+    Zustellung zustellung;
+};
+
+/// The zoom field: a line edit whose every change goes to the board's zoom handler.
+class ZoomEingabe : public spieltafel::Zoomfeld {
+public:
+    ZoomEingabe(QLineEdit* feld, Spieltafel& brett);
+    void SetzeText(const std::string& text) override;
+    void MeldeAenderung(const std::string& text) override;
+
+private:
+    QLineEdit* feld;
+    Spieltafel& brett;
+};
+
+/// The board's window: the board region above the control row ("0000", "Spieltafel", "Zoom:",
+/// the zoom field), 408 x 549 units with 4-unit margins.
+class Hauptfenster : public QWidget, public spieltafel::Fenster {
+    Q_OBJECT
+
+public:
+    explicit Hauptfenster(Spieltafel& brett);
+    ~Hauptfenster() override;
+
+    void AktualisiereInhalt() override;
+
+    [[nodiscard]] BrettAnsicht* Ansicht() const { return ansicht; }
+    [[nodiscard]] QPushButton* LabelTime() const { return labelTime; }
+    [[nodiscard]] QPushButton* LabelText() const { return labelText; }
+    [[nodiscard]] QPushButton* LabelZoom() const { return labelZoom; }
+    [[nodiscard]] QLineEdit* Zoomfeld() const { return zoomfeld; }
+
+    /// Ends every request from other threads; the window is going away.
+    void Schliessen();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+
+private:
+    Spieltafel& brett;
+    BrettAnsicht* ansicht;
+    QPushButton* labelTime;
+    QPushButton* labelText;
+    QPushButton* labelZoom;
+    QLineEdit* zoomfeld;
+    std::unique_ptr<KnopfBeschriftung> zeitBeschriftung;
+    std::unique_ptr<KnopfBeschriftung> titelBeschriftung;
+    std::unique_ptr<ZoomEingabe> zoomEingabe;
+};
+
+}  // namespace spieltafel::qt

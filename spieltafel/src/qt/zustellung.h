@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace spieltafel::qt {
+
+/// Hands work from any thread to the GUI thread. Once the window has closed, Schliessen makes every
+/// later request a no-op, so a program thread that still draws never touches a widget that is gone.
+class Zustellung {
+public:
+    explicit Zustellung(QObject* ziel) : ziel(ziel) {}
+
+    /// Runs arbeit on the GUI thread, later; does nothing after Schliessen.
+    void Poste(std::function<void()> arbeit) {
+        std::lock_guard lock(sperre);
+        if (offen && ziel) {
+            QMetaObject::invokeMethod(ziel.data(), std::move(arbeit), Qt::QueuedConnection);
+        }
+    }
+
+    void Schliessen() {
+        std::lock_guard lock(sperre);
+        offen = false;
+    }
+
+private:
+    std::mutex sperre;
+    QPointer<QObject> ziel;
+    bool offen = true;
+};
+
+}  // namespace spieltafel::qt

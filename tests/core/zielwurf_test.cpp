@@ -1,0 +1,192 @@
+// The throwing game without a window: chosen draws, gestures through the surface, a hand-moved clock.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
+
+#include <spieltafel/spieltafel.h>
+
+#include "zielwurfspiel.h"
+
+namespace zielwurf {
+namespace {
+
+using namespace std::chrono_literals;
+using spieltafel::Spieltafel;
+
+struct Handuhr {
+    std::mutex sperre;
+    spieltafel::Uhrzeit jetzt{std::chrono::hours(5)};
+    void vor(std::chrono::nanoseconds d) {
+        std::lock_guard lock(sperre);
+        jetzt += d;
+    }
+    spieltafel::Zeitquelle quelle() {
+        return [this] {
+            std::lock_guard lock(sperre);
+            return jetzt;
+        };
+    }
+};
+
+// A game whose four draws are chosen: basket at (korbX, korbY), ball's corner at (ballX, ballY).
+class Spiel : public testing::Test {
+protected:
+    Handuhr uhr;
+    Spieltafel brett{uhr.quelle()};
+    std::shared_ptr<Zielwurfspiel> spiel;
+    std::vector<std::pair<std::int64_t, std::int64_t>> ziehungen;
+    std::string startzeile;
+
+    void starte(std::int64_t korbX, std::int64_t korbY, std::int64_t ballX, std::int64_t ballY) {
+        brett.setzeUhrtakt(std::chrono::hours(1));
+        std::deque<std::int64_t> werte{korbX, korbY, ballX, ballY};
+        testing::internal::CaptureStdout();
+        spiel = NewZielwurfspiel(brett, [&](std::int64_t a, std::int64_t b) {
+            ziehungen.emplace_back(a, b);
+            const std::int64_t w = werte.front();
+            werte.pop_front();
+            return w;
+        });
+        startzeile = testing::internal::GetCapturedStdout();
+    }
+
+    // Grabs the ball at its centre and lets it go with the centre at (x, y).
+    void wirf(std::int64_t x, std::int64_t y) {
+        auto ball = brett.Mal->Klickbar().front()->Objekt;
+        const auto mitte = [](std::int64_t v) { return static_cast<float>(v + ballradius); };
+        brett.Mal->Tapped({0, 0});  // frees the surface if an earlier drag left the ball selected
+        brett.Mal->Dragged({mitte(ball->GetX()), mitte(ball->GetY())});
+        brett.Mal->Dragged({static_cast<float>(x), static_cast<float>(y)});
+        brett.Mal->DragEnd();
+    }
+
+    [[nodiscard]] std::vector<std::string> texte() const {
+        std::vector<std::string> t;
+        for (const auto& o : brett.Mal->Objekte()) {
+            if (o->String().rfind("Text: ", 0) == 0) {
+                t.push_back(o->String());
+            }
+        }
+        return t;
+    }
+};
+
+TEST_F(Spiel, StartDrawsInOrderPlacesBasketAndBallAndPrintsTheStartLine) {
+    starte(120, 200, 7, 250);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> erwartet{{0, 300}, {15, 360}, {0, 300}, {15, 400}};
+    EXPECT_EQ(ziehungen, erwartet);
+    EXPECT_EQ(startzeile, "Ball   7   250\n");
+    ASSERT_EQ(brett.Mal->Objekte().size(), 1U);
+    EXPECT_EQ(brett.Mal->Objekte().front()->String(), "Rechteck: 120 200 40 40");
+    ASSERT_EQ(brett.Mal->Klickbar().size(), 1U);
+    EXPECT_EQ(brett.Mal->Klickbar().front()->String(), "Verschiebbar: egal Kreis: 7 250 10 Zielwurfspiel");
+    EXPECT_TRUE(brett.TimerLaeuft());
+    EXPECT_EQ(spiel->ballX, 7);
+    EXPECT_EQ(spiel->ballY, 250);
+}
+
+struct Wurf {
+    std::int64_t x;
+    std::int64_t y;
+    bool versenkt;
+};
+
+class Treffer : public Spiel, public testing::WithParamInterface<Wurf> {};
+
+// The basket spans columns and rows 100 to 140; only the 39 x 39 cells inside its outline count.
+TEST_P(Treffer, CentreStrictlyInsideTheOutlineSinks) {
+    starte(100, 100, 200, 300);
+    wirf(GetParam().x, GetParam().y);
+    EXPECT_EQ(spiel->versenkt, GetParam().versenkt);
+    EXPECT_EQ(brett.TimerLaeuft(), !GetParam().versenkt);
+    EXPECT_EQ(texte().size(), GetParam().versenkt ? 1U : 0U);
+    auto ball = brett.Mal->Klickbar().front()->Objekt;
+    EXPECT_EQ(ball->GetX(), GetParam().x - ballradius) << "the ball stays where it was let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Raender, Treffer,
+                         testing::Values(Wurf{100, 120, false}, Wurf{101, 120, true}, Wurf{140, 120, false},
+                                         Wurf{139, 120, true}, Wurf{120, 100, false}, Wurf{120, 101, true},
+                                         Wurf{120, 140, false}, Wurf{120, 139, true}, Wurf{101, 101, true},
+                                         Wurf{139, 139, true}, Wurf{30, 30, false}));
+
+TEST_F(Spiel, SinkingStopsTheWatchAndShowsTheTimeAtTenFifteen) {
+    starte(100, 100, 200, 300);
+    uhr.vor(875ms);
+    wirf(120, 120);
+    EXPECT_EQ(texte(), std::vector<std::string>{"Text: 10 15 Sie haben 875 Millisekunden benoetigt."});
+    EXPECT_FALSE(brett.TimerLaeuft());
+    // The message's glyphs sit in rows 7 to 14 from column 10 on: the S's first column has bits 1 and 4.
+    const auto m = brett.Mal->Matrix();
+    EXPECT_TRUE(m->Gesetzt(10, 8));
+    EXPECT_TRUE(m->Gesetzt(10, 11));
+    EXPECT_FALSE(m->Gesetzt(10, 7));
+}
+
+TEST_F(Spiel, AfterSinkingTheBallNeverMovesAgain) {
+    starte(100, 100, 200, 300);
+    wirf(120, 120);
+    ASSERT_TRUE(spiel->versenkt);
+    auto ball = brett.Mal->Klickbar().front()->Objekt;
+    const auto x = ball->GetX();
+    const auto y = ball->GetY();
+    // Still selected from the throw: a drag from anywhere is asked to move and refused.
+    brett.Mal->Dragged({300, 400});
+    brett.Mal->DragEnd();
+    // Freed by a tap: a drag on the ball is refused its grab.
+    wirf(250, 250);
+    EXPECT_EQ(ball->GetX(), x);
+    EXPECT_EQ(ball->GetY(), y);
+    EXPECT_EQ(texte().size(), 1U) << "no second message";
+    uhr.vor(1s);
+    EXPECT_EQ(brett.StoppeUhr(), 1000) << "the stopwatch was stopped once, at the sinking";
+}
+
+TEST_F(Spiel, AMissLeavesTheGameInPlayAndTheWatchRunning) {
+    starte(100, 100, 200, 300);
+    wirf(30, 30);
+    EXPECT_FALSE(spiel->versenkt);
+    EXPECT_TRUE(brett.TimerLaeuft());
+    uhr.vor(2s);
+    wirf(110, 130);
+    EXPECT_EQ(texte(), std::vector<std::string>{"Text: 10 15 Sie haben 2000 Millisekunden benoetigt."});
+}
+
+TEST_F(Spiel, ATapWithTheCentreInsideSinksABallThatStartedThere) {
+    starte(100, 100, 110, 110);
+    brett.Mal->Tapped({120, 120});
+    EXPECT_TRUE(spiel->versenkt);
+    EXPECT_EQ(texte().size(), 1U);
+}
+
+TEST_F(Spiel, ABallDraggedToTheEndOfTheRangeIsAMiss) {
+    starte(100, 100, 200, 300);
+    EXPECT_TRUE(spiel->MitMausLosgelassen("egal", INT64_MAX, INT64_MAX));
+    EXPECT_FALSE(spiel->versenkt);
+}
+
+// The ball is registered before the stopwatch starts; an answer in that gap waits for the start.
+TEST(Startfolge, AnswersWaitUntilTheStopwatchRuns) {
+    Spieltafel brett;
+    auto spiel = std::make_shared<Zielwurfspiel>(brett);
+    spiel->korb = std::make_unique<Korb>(Korb{brett, 0, 0});
+    auto antwort = std::async(std::launch::async, [&] { return spiel->MitMausLosgelassen("egal", 10, 10); });
+    EXPECT_EQ(antwort.wait_for(100ms), std::future_status::timeout) << "held back before the start";
+    brett.StarteUhr();
+    spiel->Gestartet();
+    EXPECT_TRUE(antwort.get());
+    EXPECT_TRUE(spiel->versenkt);
+    EXPECT_LT(brett.StoppeUhr(), 9223372036854) << "timed from the start, not from nothing";
+}
+
+TEST(Nachricht, PutsTheNumberInPlace) {
+    EXPECT_EQ(Nachricht(875), "Sie haben 875 Millisekunden benoetigt.");
+    EXPECT_EQ(Nachricht(0), "Sie haben 0 Millisekunden benoetigt.");
+}
+
+}  // namespace
+}  // namespace zielwurf
