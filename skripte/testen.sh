@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: core, widgets (offscreen) and real windows under Xvfb.
+# An argument picks the preset: release (default), debug, asan-ubsan or tsan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-release}
+skripte/einrichten.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)"

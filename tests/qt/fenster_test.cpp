@@ -1,0 +1,213 @@
+// The window on Qt's offscreen platform: layout of the control row, the first frame, the gestures
+// that real mouse events make on the board, and the zoom field's write-back chain.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <spieltafel/spieltafel.h>
+
+#include "fenster.h"
+
+namespace spieltafel::qt {
+namespace {
+
+class Aufzeichner : public MausInterface {
+public:
+    std::vector<std::string> fragen;
+    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('A', n, x, y); }
+    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('L', n, x, y); }
+    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('V', n, x, y); }
+
+private:
+    bool frage(char op, const std::string& n, std::int64_t x, std::int64_t y) {
+        std::ostringstream s;
+        s << op << ' ' << n << ' ' << x << ' ' << y;
+        fragen.push_back(s.str());
+        return true;
+    }
+};
+
+class FensterTest : public testing::Test {
+protected:
+    Spieltafel brett;
+    std::unique_ptr<Hauptfenster> fenster = std::make_unique<Hauptfenster>(brett);
+
+    void TearDown() override {
+        fenster.reset();
+        brett.Fenster = nullptr;
+        brett.LabelTime = nullptr;
+        brett.LabelText = nullptr;
+    }
+
+    void zeige() {
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+    }
+
+    // Sends one mouse event with a fractional position to the board view, as the window system would.
+    void maus(QEvent::Type typ, QPointF p, Qt::MouseButton knopf, Qt::MouseButtons gehalten) {
+        BrettAnsicht* ansicht = fenster->Ansicht();
+        QMouseEvent e(typ, p, ansicht->mapToGlobal(p), knopf, gehalten, Qt::NoModifier);
+        QApplication::sendEvent(ansicht, &e);
+    }
+};
+
+TEST_F(FensterTest, TitleSizeAndControlRow) {
+    zeige();
+    EXPECT_EQ(fenster->windowTitle(), "Spieltafel");
+    EXPECT_EQ(fenster->size(), QSize(408, 549));
+    const std::vector<QWidget*> reihe{fenster->LabelTime(), fenster->LabelText(), fenster->LabelZoom(),
+                                      fenster->Zoomfeld()};
+    EXPECT_EQ(fenster->LabelTime()->text(), "0000");
+    EXPECT_EQ(fenster->LabelText()->text(), "Spieltafel");
+    EXPECT_EQ(fenster->LabelZoom()->text(), "Zoom:");
+    for (QPushButton* knopf : {fenster->LabelTime(), fenster->LabelText(), fenster->LabelZoom()}) {
+        EXPECT_FALSE(knopf->isEnabled()) << knopf->text().toStdString();
+    }
+    EXPECT_TRUE(fenster->Zoomfeld()->text().isEmpty());
+    EXPECT_EQ(fenster->Zoomfeld()->placeholderText(), "1.0");
+    // Left to right, the stopwatch at the left end, the zoom field at the right end, all inside the margin.
+    for (std::size_t i = 1; i < reihe.size(); ++i) {
+        EXPECT_LT(reihe[i - 1]->geometry().right(), reihe[i]->geometry().left());
+    }
+    EXPECT_EQ(fenster->LabelTime()->geometry().left(), 4);
+    EXPECT_EQ(fenster->Zoomfeld()->geometry().right(), 408 - 4 - 1);
+    // The title sits between the two equal spacers: its gaps to both neighbours match.
+    const int linkeLuecke = fenster->LabelText()->geometry().left() - fenster->LabelTime()->geometry().right();
+    const int rechteLuecke = fenster->LabelZoom()->geometry().left() - fenster->LabelText()->geometry().right();
+    EXPECT_LE(std::abs(linkeLuecke - rechteLuecke), 1);
+    // The board region: top-left inside the margin, the full width, everything above the row's gap.
+    const QRect brettRegion = fenster->Ansicht()->geometry();
+    EXPECT_EQ(brettRegion.topLeft(), QPoint(4, 4));
+    EXPECT_EQ(brettRegion.width(), 400);
+    EXPECT_EQ(brettRegion.bottom() + 1 + 4, fenster->LabelTime()->geometry().top());
+    EXPECT_EQ(fenster->LabelTime()->geometry().bottom(), 549 - 4 - 1);
+}
+
+TEST_F(FensterTest, FirstFrameShowsWhatWasPlacedBeforeTheWindowOpened) {
+    brett.NeuesRechteck(10, 20, 30, 40);
+    zeige();
+    const QImage bild = fenster->Ansicht()->grab().toImage();
+    EXPECT_EQ(bild.pixel(10, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(bild.pixel(40, 60), qRgb(0, 0, 0));
+    EXPECT_EQ(bild.pixel(25, 40), qRgb(255, 255, 255)) << "outline only";
+    EXPECT_EQ(bild.pixel(0, 300), qRgb(0, 0, 0)) << "frame";
+    EXPECT_EQ(fenster->Ansicht()->Bildaufbauten(), 1) << "built once and reused";
+}
+
+TEST_F(FensterTest, PictureIsRebuiltOnlyAfterARefreshRequest) {
+    zeige();
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    ansicht->repaint();
+    const int vorher = ansicht->Bildaufbauten();
+    ansicht->repaint();
+    EXPECT_EQ(ansicht->Bildaufbauten(), vorher) << "a plain repaint reuses the picture";
+    brett.NeuesRechteck(100, 100, 10, 10);
+    QApplication::processEvents();
+    ansicht->repaint();
+    EXPECT_EQ(ansicht->Bildaufbauten(), vorher + 1);
+    EXPECT_EQ(ansicht->Bild().pixel(100, 100), qRgb(0, 0, 0));
+}
+
+struct Geste {
+    const char* beschreibung;
+    std::vector<std::tuple<char, QPointF, Qt::MouseButton>> ereignisse;  // P press, M move, R release
+    std::vector<std::string> fragen;
+};
+
+class GestenTest : public FensterTest, public testing::WithParamInterface<Geste> {};
+
+// A rectangle over the whole board, so every gesture is on the figure and its questions show the gesture.
+TEST_P(GestenTest, MouseEventsBecomeTheRightGestures) {
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    auto flaeche = NewRechteck(0, 0, 399, 499);
+    brett.Mal->NeuesElementHinzu(empfaenger, "f", flaeche);
+    zeige();
+    Qt::MouseButtons gehalten;
+    for (const auto& [art, p, knopf] : GetParam().ereignisse) {
+        if (art == 'P') {
+            gehalten |= knopf;
+            maus(QEvent::MouseButtonPress, p, knopf, gehalten);
+        } else if (art == 'M') {
+            maus(QEvent::MouseMove, p, Qt::NoButton, gehalten);
+        } else {
+            gehalten &= ~knopf;
+            maus(QEvent::MouseButtonRelease, p, knopf, gehalten);
+        }
+    }
+    EXPECT_EQ(empfaenger->fragen, GetParam().fragen);
+}
+
+const auto L = Qt::LeftButton;
+const auto R = Qt::RightButton;
+const auto M = Qt::MiddleButton;
+
+INSTANTIATE_TEST_SUITE_P(
+    Gesten, GestenTest,
+    testing::Values(
+        Geste{"a move of 1.9 units stays a tap at the release position",
+              {{'P', {50, 50}, L}, {'M', {51.9, 50}, L}, {'R', {51.9, 50}, L}}, {"A f 0 0", "L f 0 0"}},
+        Geste{"a move of 2 units is a drag; its release ends it and is no tap",
+              {{'P', {50, 50}, L}, {'M', {52, 50}, L}, {'M', {60, 70}, L}, {'R', {60, 70}, L}},
+              {"A f 0 0", "V f 0 0", "L f 8 20"}},
+        Geste{"the vertical axis counts alike", {{'P', {50, 50}, L}, {'M', {50, 48}, L}}, {"A f 0 0"}},
+        Geste{"the right button alone never drags and its tap asks nobody",
+              {{'P', {50, 50}, R}, {'M', {80, 90}, R}, {'R', {80, 90}, R}}, {}},
+        Geste{"the middle button drags", {{'P', {50, 50}, M}, {'M', {55, 50}, M}, {'R', {55, 50}, M}},
+              {"A f 0 0", "L f 0 0"}},
+        Geste{"a drag that leaves the view goes on with negative positions",
+              {{'P', {10, 10}, L}, {'M', {20, 10}, L}, {'M', {-20.5, -30}, L}, {'R', {-20.5, -30}, L}},
+              {"A f 0 0", "V f 0 0", "L f -40 -40"}},
+        Geste{"a release outside the view after no drag is no tap",
+              {{'P', {10, 10}, L}, {'R', {-1, -1}, L}}, {}}));
+
+TEST_F(FensterTest, ZoomFieldChainWithTheRealLineEdit) {
+    zeige();
+    QLineEdit* feld = fenster->Zoomfeld();
+    feld->setFocus();
+    QTest::keyClicks(feld, "2");
+    EXPECT_EQ(feld->text(), "2.0");
+    EXPECT_EQ(brett.Zoom(), 2.0F);
+    EXPECT_EQ(brett.Mal->Zoom(), 2.0F);
+    QTest::keyClicks(feld, "5");  // 2.05 is accepted and shown with one decimal
+    EXPECT_EQ(feld->text(), "2.0");
+    feld->setText("29.97");
+    EXPECT_EQ(feld->text(), "30.0");
+    EXPECT_EQ(brett.Zoom(), 29.97F) << "the second run refuses 30.0 and keeps the typed zoom";
+    feld->clear();
+    EXPECT_EQ(feld->text(), "30.0") << "an emptied field gets the current zoom back at once";
+    feld->setText("abc");
+    EXPECT_EQ(feld->text(), "30.0");
+    EXPECT_EQ(brett.Zoom(), 29.97F);
+}
+
+TEST_F(FensterTest, WheelOverTheBoardStepsTheZoomAndThePictureFollows) {
+    zeige();
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    const QPointF p(100, 100);
+    QWheelEvent weg(p, ansicht->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ansicht, &weg);
+    EXPECT_EQ(brett.Zoom(), 0.9F);
+    EXPECT_EQ(fenster->Zoomfeld()->text(), "0.9");
+    QWheelEvent mitShift(p, ansicht->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
+                         Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ansicht, &mitShift);
+    EXPECT_EQ(fenster->Zoomfeld()->text(), "1.0") << "with Shift the wheel counts as horizontal: larger";
+    fenster->Zoomfeld()->setText("2");
+    ansicht->repaint();
+    const QImage& bild = ansicht->Bild();
+    EXPECT_EQ(bild.pixel(1, 100), qRgb(0, 0, 0)) << "at zoom 2 the frame is two pixels wide";
+    EXPECT_EQ(bild.pixel(2, 100), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace spieltafel::qt
