@@ -39,7 +39,7 @@ Gestalt pruefe(std::string_view text, bool hex) {
     std::size_t i = 0;
     std::size_t ziffern = 0;
     bool wertigeGesehen = false;
-    std::int64_t ganzeStellen = 0;   // significant digits before the point
+    std::int64_t ganzeStellen = 0;     // significant digits before the point
     std::int64_t nullenNachPunkt = 0;  // zeros between the point and the first significant digit
     for (; i < n && istStelle(text[i]); ++i, ++ziffern) {
         if (wertigeGesehen || text[i] != '0') {
@@ -117,8 +117,8 @@ std::optional<double> LeseZahl(std::string_view text) {
     }
     double wert = 0;
     const char* ende = text.data() + text.size();
-    const auto ergebnis = std::from_chars(text.data(), ende, wert,
-                                          hex ? std::chars_format::hex : std::chars_format::general);
+    const auto ergebnis =
+        std::from_chars(text.data(), ende, wert, hex ? std::chars_format::hex : std::chars_format::general);
     if (ergebnis.ec == std::errc::result_out_of_range) {
         // Out of range is either past the largest double or below half the smallest subnormal.
         if (gestalt.groessenordnung > 0) {
@@ -134,8 +134,8 @@ std::optional<double> LeseZahl(std::string_view text) {
 std::string ZoomText(float zoom) {
     // to_chars rather than "%.1f": the same digits, but no locale can turn the point into a comma.
     char puffer[64];
-    const auto ergebnis = std::to_chars(puffer, puffer + sizeof puffer, static_cast<double>(zoom),
-                                        std::chars_format::fixed, 1);
+    const auto ergebnis =
+        std::to_chars(puffer, puffer + sizeof puffer, static_cast<double>(zoom), std::chars_format::fixed, 1);
     return std::string(puffer, ergebnis.ptr);
 }
 

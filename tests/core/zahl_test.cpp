@@ -117,29 +117,30 @@ TEST_P(ZoomRegelTest, DecidesZoomAndFieldText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Feldtexte, ZoomRegelTest,
-    testing::Values(
-        Zoomfall{"2", 1.0f, true, 2.0f, "2.0"},
-        // 2.25 is exact in binary: the field rounds the half to the even digit.
-        Zoomfall{"2.25", 2.2f, true, 2.25f, "2.2"}, Zoomfall{"2.2", 2.25f, true, 2.2f, "2.2"},
-        Zoomfall{"0.35", 1.0f, true, 0.35f, "0.3"},  // 0.35f lies just below 0.35
-        Zoomfall{"1e1", 1.0f, true, 10.0f, "10.0"}, Zoomfall{"0x1p1", 1.0f, true, 2.0f, "2.0"},
-        Zoomfall{"0.1", 1.0f, true, 0.1f, "0.1"}, Zoomfall{"29.9", 1.0f, true, 29.9f, "29.9"},
-        Zoomfall{"0.09", 1.5f, false, 1.5f, "1.5"}, Zoomfall{"30", 1.5f, false, 1.5f, "1.5"},
-        Zoomfall{"0", 1.5f, false, 1.5f, "1.5"}, Zoomfall{"-2", 1.5f, false, 1.5f, "1.5"},
-        // Accepted as typed although the field then shows a text that will be refused.
-        Zoomfall{"29.97", 1.0f, true, 29.97f, "30.0"}, Zoomfall{"30.0", 29.97f, false, 29.97f, "30.0"},
-        // Steps in 32-bit arithmetic.
-        Zoomfall{"plus", 1.0f, true, 1.1f, "1.1"}, Zoomfall{"minus", 1.0f, true, 0.9f, "0.9"},
-        Zoomfall{"minus", 0.2f, true, 0.1f, "0.1"}, Zoomfall{"minus", 0.1f, false, 0.1f, "0.1"},
-        Zoomfall{"plus", 29.8f, true, 29.9f, "29.9"}, Zoomfall{"plus", 29.9f, false, 29.9f, "29.9"},
-        Zoomfall{"plus", 29.97f, false, 29.97f, "30.0"},
-        // Anything else leaves the zoom and writes it back.
-        Zoomfall{"abc", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"Plus", 2.0f, false, 2.0f, "2.0"},
-        Zoomfall{" plus", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"plus ", 2.0f, false, 2.0f, "2.0"},
-        Zoomfall{"MINUS", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"nan", 2.0f, false, 2.0f, "2.0"},
-        Zoomfall{"-Inf", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"INFINITY", 2.0f, false, 2.0f, "2.0"},
-        Zoomfall{"", 1.0f, false, 1.0f, "1.0"}, Zoomfall{"1e400", 2.0f, false, 2.0f, "2.0"},
-        Zoomfall{"2 ", 1.0f, false, 1.0f, "1.0"}));
+    testing::Values(Zoomfall{"2", 1.0f, true, 2.0f, "2.0"},
+                    // 2.25 is exact in binary: the field rounds the half to the even digit.
+                    Zoomfall{"2.25", 2.2f, true, 2.25f, "2.2"}, Zoomfall{"2.2", 2.25f, true, 2.2f, "2.2"},
+                    Zoomfall{"0.35", 1.0f, true, 0.35f, "0.3"},  // 0.35f lies just below 0.35
+                    Zoomfall{"1e1", 1.0f, true, 10.0f, "10.0"}, Zoomfall{"0x1p1", 1.0f, true, 2.0f, "2.0"},
+                    Zoomfall{"0.1", 1.0f, true, 0.1f, "0.1"}, Zoomfall{"29.9", 1.0f, true, 29.9f, "29.9"},
+                    Zoomfall{"0.09", 1.5f, false, 1.5f, "1.5"}, Zoomfall{"30", 1.5f, false, 1.5f, "1.5"},
+                    Zoomfall{"0", 1.5f, false, 1.5f, "1.5"}, Zoomfall{"-2", 1.5f, false, 1.5f, "1.5"},
+                    // Accepted as typed although the field then shows a text that will be refused.
+                    Zoomfall{"29.97", 1.0f, true, 29.97f, "30.0"},
+                    Zoomfall{"30.0", 29.97f, false, 29.97f, "30.0"},
+                    // Steps in 32-bit arithmetic.
+                    Zoomfall{"plus", 1.0f, true, 1.1f, "1.1"}, Zoomfall{"minus", 1.0f, true, 0.9f, "0.9"},
+                    Zoomfall{"minus", 0.2f, true, 0.1f, "0.1"}, Zoomfall{"minus", 0.1f, false, 0.1f, "0.1"},
+                    Zoomfall{"plus", 29.8f, true, 29.9f, "29.9"},
+                    Zoomfall{"plus", 29.9f, false, 29.9f, "29.9"},
+                    Zoomfall{"plus", 29.97f, false, 29.97f, "30.0"},
+                    // Anything else leaves the zoom and writes it back.
+                    Zoomfall{"abc", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"Plus", 2.0f, false, 2.0f, "2.0"},
+                    Zoomfall{" plus", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"plus ", 2.0f, false, 2.0f, "2.0"},
+                    Zoomfall{"MINUS", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"nan", 2.0f, false, 2.0f, "2.0"},
+                    Zoomfall{"-Inf", 2.0f, false, 2.0f, "2.0"},
+                    Zoomfall{"INFINITY", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"", 1.0f, false, 1.0f, "1.0"},
+                    Zoomfall{"1e400", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"2 ", 1.0f, false, 1.0f, "1.0"}));
 
 TEST(ZoomRegel, StepsFromOneReachTheBoundsThroughTheirFieldTexts) {
     // The board re-reads each step from its one-decimal text; the walk must end at 0.1 and 29.9.
