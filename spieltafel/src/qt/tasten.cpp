@@ -1,0 +1,257 @@
+#include "tasten.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <optional>
+#include <string_view>
+
+// What Qt's key events carry, as seen on a real X server (Xvfb, xcb plugin, layouts "de" and "us"):
+//
+// - key() follows the layout for letters: keycode 29 gives Key_Z under "de" and Key_Y under "us",
+//   keycode 52 the other way round; Shift leaves a letter's key() as it is.
+// - For every other printable key, key() is the character typed with the modifiers held: Shift+1
+//   gives Key_Exclam, German Shift+7 Key_Slash, German Shift+comma Key_Semicolon, AltGr+Q Key_At.
+//   The keycode (nativeScanCode) stays: the top-row digits are 10..19 for 1..9, 0.
+// - Both Shift keys give Key_Shift, both Control keys Key_Control, both Super keys Key_Meta; only the
+//   keysym (nativeVirtualKey) and keycode tell the side: Shift_L 0xffe1 / Shift_R 0xffe2 (keycodes
+//   50 / 62), Control_L 0xffe3 / Control_R 0xffe4 (37 / 105), Alt_L 0xffe9 (64), Super_L 0xffeb /
+//   Super_R 0xffec (133 / 134). The right Alt key (108) is Key_Alt with Alt_R 0xffea under "us" and
+//   Key_AltGr with ISO_Level3_Shift 0xfe03 under "de".
+// - Keypad keys all carry KeypadModifier. Keycodes: 0 = 90, 1 = 87, 2 = 88, 3 = 89, 4 = 83, 5 = 84,
+//   6 = 85, 7 = 79, 8 = 80, 9 = 81, decimal = 91. With NumLock on the digits are Key_0..Key_9
+//   (keysyms 0xffb0..0xffb9) and decimal is Key_Period, or Key_Comma under "de"; with NumLock off,
+//   or with Shift held, they are Key_Insert, Key_End, Key_Down, Key_PageDown, Key_Left, Key_Clear,
+//   Key_Right, Key_Home, Key_Up, Key_PageUp and Key_Delete. Keypad Enter is Key_Enter (104, keysym
+//   0xff8d), the main Enter Key_Return (36). Keypad operators are Key_Plus, Key_Minus, Key_Asterisk,
+//   Key_Slash.
+// - Shift+Tab arrives as Key_Backtab; Pause as Key_Pause, F13 as Key_F13, ß and ü as Key_ssharp
+//   and Key_Udiaeresis, dead keys as Key_Dead_*.
+//
+// From this: digit keys are named by their keycode, so that the key 1 stays "1" under Shift and
+// under any layout; a keypad digit key is its digit whether NumLock is on or off, because it is
+// still that key, only typing something else. The keypad decimal key has no name of its own: it is
+// named by its character while it types one, and is "Delete" while NumLock is off. The other
+// printable keys are named by key(), as Qt offers no key's unshifted character; so with Shift or
+// AltGr held such a key is named after the character it then types ("" when that one has no name).
+
+namespace spieltafel::qt {
+namespace {
+
+struct Benennung {
+    int taste;
+    std::string_view name;
+};
+
+// Keys named by the key itself, whatever the layout (digits and modifier keys apart, below).
+constexpr Benennung eigeneNamen[] = {
+    {Qt::Key_Escape, "Escape"},
+    {Qt::Key_Return, "Return"},
+    {Qt::Key_Tab, "Tab"},
+    {Qt::Key_Backtab, "Tab"},  // Shift+Tab: still the Tab key
+    {Qt::Key_Backspace, "BackSpace"},
+    {Qt::Key_Insert, "Insert"},
+    {Qt::Key_Delete, "Delete"},
+    {Qt::Key_Right, "Right"},
+    {Qt::Key_Left, "Left"},
+    {Qt::Key_Down, "Down"},
+    {Qt::Key_Up, "Up"},
+    {Qt::Key_PageUp, "Prior"},
+    {Qt::Key_PageDown, "Next"},
+    {Qt::Key_Home, "Home"},
+    {Qt::Key_End, "End"},
+    {Qt::Key_Space, "Space"},
+    {Qt::Key_Enter, "KP_Enter"},  // Qt's Enter is the keypad's; the main block's is Return
+    {Qt::Key_F1, "F1"},
+    {Qt::Key_F2, "F2"},
+    {Qt::Key_F3, "F3"},
+    {Qt::Key_F4, "F4"},
+    {Qt::Key_F5, "F5"},
+    {Qt::Key_F6, "F6"},
+    {Qt::Key_F7, "F7"},
+    {Qt::Key_F8, "F8"},
+    {Qt::Key_F9, "F9"},
+    {Qt::Key_F10, "F10"},
+    {Qt::Key_F11, "F11"},
+    {Qt::Key_F12, "F12"},
+    {Qt::Key_Menu, "Menu"},
+    {Qt::Key_Print, "PrintScreen"},
+    {Qt::Key_CapsLock, "CapsLock"},
+};
+
+enum class Seite { links, rechts };
+
+struct Seitentaste {
+    int taste;
+    std::string_view links;
+    std::string_view rechts;
+    Seite ohneNativcodes;
+};
+
+// Modifier keys, one Qt key for both sides; the native codes tell which side was pressed.
+constexpr Seitentaste seitentasten[] = {
+    {Qt::Key_Shift, "LeftShift", "RightShift", Seite::links},
+    {Qt::Key_Control, "LeftControl", "RightControl", Seite::links},
+    {Qt::Key_Alt, "LeftAlt", "RightAlt", Seite::links},
+    {Qt::Key_AltGr, "LeftAlt", "RightAlt", Seite::rechts},    // AltGr is the right Alt key
+    {Qt::Key_Meta, "LeftSuper", "RightSuper", Seite::links},  // what xcb and Windows call Super
+    {Qt::Key_Super_L, "LeftSuper", "RightSuper", Seite::links},
+    {Qt::Key_Super_R, "LeftSuper", "RightSuper", Seite::rechts},
+};
+
+// Characters named by themselves; Qt's key code of each is its character code.
+constexpr std::string_view benannteZeichen = "',-./*+=;[]`\\";
+
+struct Ziffernstellen {
+    quint32 hauptblock[10];    // scan code of the digit i in the top row, at index i
+    quint32 ziffernblock[10];  // the same on the keypad
+};
+
+constexpr Ziffernstellen x11Ziffern = {
+    {19, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+    {90, 87, 88, 89, 83, 84, 85, 79, 80, 81},
+};
+
+// Set-1 scan codes; the dedicated navigation keys share the keypad's codes but have the
+// extended bit, so they do not match here.
+constexpr Ziffernstellen windowsZiffern = {
+    {0x0b, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a},
+    {0x52, 0x4f, 0x50, 0x51, 0x4b, 0x4c, 0x4d, 0x47, 0x48, 0x49},
+};
+
+std::optional<char> zifferAnStelle(quint32 scancode, Nativschema schema) {
+    if (schema == Nativschema::keins) {
+        return std::nullopt;
+    }
+    const Ziffernstellen& stellen = schema == Nativschema::x11 ? x11Ziffern : windowsZiffern;
+    for (int i = 0; i < 10; ++i) {
+        if (stellen.hauptblock[i] == scancode || stellen.ziffernblock[i] == scancode) {
+            return static_cast<char>('0' + i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Seite> seiteNachNativcodes(quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
+    switch (schema) {
+        case Nativschema::x11:
+            switch (virtuelleTaste) {
+                case 0xffe1:  // Shift_L
+                case 0xffe3:  // Control_L
+                case 0xffe7:  // Meta_L
+                case 0xffe9:  // Alt_L
+                case 0xffeb:  // Super_L
+                    return Seite::links;
+                case 0xffe2:  // Shift_R
+                case 0xffe4:  // Control_R
+                case 0xffe8:  // Meta_R
+                case 0xffea:  // Alt_R
+                case 0xfe03:  // ISO_Level3_Shift (AltGr)
+                case 0xffec:  // Super_R
+                    return Seite::rechts;
+                default:
+                    break;
+            }
+            // A layout may put another keysym on a modifier key; its keycode still tells the side.
+            switch (scancode) {
+                case 50:
+                case 37:
+                case 64:
+                case 133:
+                    return Seite::links;
+                case 62:
+                case 105:
+                case 108:
+                case 134:
+                    return Seite::rechts;
+                default:
+                    return std::nullopt;
+            }
+        case Nativschema::windows:
+            switch (virtuelleTaste) {
+                case 0xa0:  // VK_LSHIFT
+                case 0xa2:  // VK_LCONTROL
+                case 0xa4:  // VK_LMENU
+                case 0x5b:  // VK_LWIN
+                    return Seite::links;
+                case 0xa1:  // VK_RSHIFT
+                case 0xa3:  // VK_RCONTROL
+                case 0xa5:  // VK_RMENU
+                case 0x5c:  // VK_RWIN
+                    return Seite::rechts;
+                default:
+                    break;
+            }
+            // Key messages carry the generic VK_SHIFT, VK_CONTROL and VK_MENU; the scan code,
+            // extended bit included, tells the side.
+            switch (scancode) {
+                case 0x2a:
+                case 0x1d:
+                case 0x38:
+                case 0x15b:
+                    return Seite::links;
+                case 0x36:
+                case 0x11d:
+                case 0x138:
+                case 0x15c:
+                    return Seite::rechts;
+                default:
+                    return std::nullopt;
+            }
+        case Nativschema::keins:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Nativschema NativschemaDerPlattform() {
+    const QString plattform = QGuiApplication::platformName();
+    if (plattform == QLatin1String("xcb")) {
+        return Nativschema::x11;
+    }
+    if (plattform == QLatin1String("windows")) {
+        return Nativschema::windows;
+    }
+    return Nativschema::keins;
+}
+
+std::string Tastenname(const QKeyEvent& e) { return Tastenname(e, NativschemaDerPlattform()); }
+
+std::string Tastenname(const QKeyEvent& e, Nativschema schema) {
+    return Tastenname(e.key(), e.nativeScanCode(), e.nativeVirtualKey(), schema);
+}
+
+std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
+    // Digit keys go by their place, so that a digit key is its digit under Shift and any layout;
+    // without a scan code (a synthesised event, an unknown platform) Qt's key is all there is.
+    if (schema != Nativschema::keins && scancode != 0) {
+        if (const std::optional<char> ziffer = zifferAnStelle(scancode, schema)) {
+            return std::string(1, *ziffer);
+        }
+    } else if (qtTaste >= Qt::Key_0 && qtTaste <= Qt::Key_9) {
+        return std::string(1, static_cast<char>(qtTaste));
+    }
+    for (const Benennung& b : eigeneNamen) {
+        if (b.taste == qtTaste) {
+            return std::string(b.name);
+        }
+    }
+    for (const Seitentaste& s : seitentasten) {
+        if (s.taste == qtTaste) {
+            const Seite seite =
+                seiteNachNativcodes(scancode, virtuelleTaste, schema).value_or(s.ohneNativcodes);
+            return std::string(seite == Seite::links ? s.links : s.rechts);
+        }
+    }
+    if (qtTaste >= Qt::Key_A && qtTaste <= Qt::Key_Z) {
+        return std::string(1, static_cast<char>(qtTaste));
+    }
+    if (qtTaste > 0 && qtTaste < 0x80 &&
+        benannteZeichen.find(static_cast<char>(qtTaste)) != std::string_view::npos) {
+        return std::string(1, static_cast<char>(qtTaste));
+    }
+    return {};
+}
+
+}  // namespace spieltafel::qt
