@@ -18,7 +18,7 @@ TEST(Uhrtext, WholeSecondsModuloTenThousandInFourDigits) {
     const std::pair<std::chrono::nanoseconds, const char*> faelle[] = {
         {0s, "0000"},       {2500ms, "0002"},     {42s, "0042"},   {1234s, "1234"},
         {10000s, "0000"},   {12345s, "2345"},     {999999999ns, "0000"},
-        {std::chrono::nanoseconds(INT64_MAX), "6854"}};
+        {std::chrono::nanoseconds(INT64_MAX), "2036"}};
     for (const auto& [dauer, text] : faelle) {
         EXPECT_EQ(Uhrtext(dauer), text) << dauer.count();
     }
@@ -142,8 +142,10 @@ TEST(Stoppuhr, ClosingWakesASleepingTask) {
     brett.StarteUhr();
     brett.Schliessen();  // returns only once the task has ended
     EXPECT_EQ(brett.uhrTasks(), 0);
+    brett.StoppeUhr();
     brett.StarteUhr();
-    EXPECT_FALSE(brett.TimerLaeuft()) << "a closed board starts no task";
+    EXPECT_EQ(brett.uhrTasks(), 0) << "a closed board starts no task";
+    EXPECT_FALSE(brett.TimerLaeuft());
 }
 
 TEST(Spieltafel, TextForm) { EXPECT_EQ(Spieltafel().String(), "String ST "); }

@@ -51,7 +51,7 @@ struct Tastenereignis {
 
 /// What one picture is built from: the current matrix and the zoom, taken together.
 struct Bildstand {
-    std::shared_ptr<const Matrix> Matrix;
+    std::shared_ptr<const spieltafel::Matrix> Matrix;
     float Zoom = 1.0F;
 };
 
