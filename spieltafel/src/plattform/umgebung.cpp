@@ -6,8 +6,15 @@ namespace spieltafel::plattform {
 
 bool SetzeUmgebung(const std::string& name, const std::string& wert) {
 #ifdef _WIN32
-    // Qt 6 reads its settings with qEnvironmentVariable, which on Windows asks the C runtime's
-    // copy of the environment (_wgetenv), so _putenv_s is the call that reaches it.
+    // Qt 6 reads a setting from the C runtime's own copy of the environment, not from the
+    // process's environment block: whether it is set with getenv (qEnvironmentVariableIsSet) and
+    // its value with _wgetenv_s (qEnvironmentVariable, the wide and lossless read on Windows).
+    // _putenv_s changes the runtime's narrow copy, and the runtime keeps its wide copy and the
+    // process block in step, so both reads see the value. SetEnvironmentVariableW alone would reach
+    // neither copy once the runtime has started. This holds as long as the program and Qt share
+    // one C runtime, which they do when both are built with the same toolchain. Qt guards its own
+    // reads with a lock that this call passes by; start-up calls it before the application
+    // object exists, when no Qt thread reads the environment yet.
     return _putenv_s(name.c_str(), wert.c_str()) == 0;
 #else
     return setenv(name.c_str(), wert.c_str(), 1) == 0;
