@@ -105,7 +105,7 @@ void Spieltafel::uhrLaeuft(std::uint64_t nummer) {
         uhrWecker.wait_for(lock, uhrtakt, [&] { return !laeuftNoch(); });
     }
     --laufendeTasks;
-    lock.unlock();
+    // Notified under the lock: once Schliessen sees no task left, no task touches the board again.
     uhrWecker.notify_all();
 }
 
