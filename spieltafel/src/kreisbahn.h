@@ -10,9 +10,10 @@
 
 namespace spieltafel {
 
-/// The largest radius drawn with the plain midpoint loop: its cost grows with the radius, and up to
-/// here it is still cheaper than working out the visible part.
-inline constexpr std::int64_t kleinerRadius = 4096;
+/// The largest radius drawn with the plain midpoint loop. Its cost grows with the radius; that of
+/// the board-bounded loop does not, but each of its steps costs more. Measured, the two meet near
+/// a radius of 1000.
+inline constexpr std::int64_t kleinerRadius = 1000;
 
 /// Draws the midpoint outline of the circle with top-left corner (x, y) and radius >= 1 into m, at
 /// a cost bounded by the board's size for every position and radius.
