@@ -1,0 +1,31 @@
+#include <spieltafel/punkt.h>
+
+#include "breit.h"
+
+namespace spieltafel {
+
+namespace {
+
+// Adds d to a coordinate that another thread may change meanwhile, without losing either change.
+void verschiebe(std::atomic<std::int64_t>& wert, std::int64_t d) noexcept {
+    std::int64_t alt = wert.load(std::memory_order_relaxed);
+    while (!wert.compare_exchange_weak(alt, (Breit(alt) + d).begrenzt(), std::memory_order_relaxed)) {
+    }
+}
+
+}  // namespace
+
+void Punkt::Verschieben(std::int64_t dx, std::int64_t dy) {
+    verschiebe(X, dx);
+    verschiebe(Y, dy);
+}
+
+bool Punkt::IstEnthalten(std::int64_t x, std::int64_t y) const { return x == GetX() && y == GetY(); }
+
+void Punkt::Zeichnen(Matrix& m) const { m.setzePunkt(GetX(), GetY()); }
+
+std::string Punkt::String() const {
+    return "Punkt: " + std::to_string(GetX()) + " " + std::to_string(GetY());
+}
+
+}  // namespace spieltafel

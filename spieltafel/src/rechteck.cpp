@@ -1,0 +1,43 @@
+#include <spieltafel/rechteck.h>
+
+#include "zuschnitt.h"
+
+namespace spieltafel {
+
+bool Rechteck::IstEnthalten(std::int64_t x, std::int64_t y) const {
+    const Breit links = GetX();
+    const Breit oben = GetY();
+    return links <= x && x <= links + Breite && oben <= y && y <= oben + Hoehe;
+}
+
+void Rechteck::Zeichnen(Matrix& m) const {
+    const Breit links = GetX();
+    const Breit oben = GetY();
+    const Breit rechts = links + Breite;
+    const Breit unten = oben + Hoehe;
+
+    // The top and bottom sides run from column X to X + Breite; only their columns on the board
+    // are visited. With a negative Breite the run is empty.
+    const Spanne spalten = spaltenAufBrett(links, rechts);
+    for (std::int64_t i = spalten.von; i <= spalten.bis; ++i) {
+        setzeBreit(m, i, oben);
+        setzeBreit(m, i, unten);
+    }
+    // The left and right sides run from row Y to Y + Hoehe.
+    const Spanne zeilen = zeilenAufBrett(oben, unten);
+    for (std::int64_t i = zeilen.von; i <= zeilen.bis; ++i) {
+        setzeBreit(m, links, i);
+        setzeBreit(m, rechts, i);
+    }
+}
+
+std::string Rechteck::String() const {
+    return "Rechteck: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " +
+           std::to_string(Breite) + " " + std::to_string(Hoehe);
+}
+
+std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    return std::make_shared<Rechteck>(x, y, b, h);
+}
+
+}  // namespace spieltafel

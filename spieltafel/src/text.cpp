@@ -1,0 +1,80 @@
+#include <spieltafel/text.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "zuschnitt.h"
+
+namespace spieltafel {
+
+namespace {
+
+constexpr std::int64_t glyphenSpalten = 6;
+// A drawn byte advances by its glyph's columns plus one blank column.
+constexpr std::int64_t vorschub = glyphenSpalten + 1;
+constexpr std::int64_t glyphenZeilen = 8;
+
+constexpr bool imFont(unsigned char byte) noexcept { return byte >= 32 && byte <= 127; }
+
+}  // namespace
+
+bool Text::IstEnthalten(std::int64_t x, std::int64_t y) const {
+    // The hit width counts a full advance for a byte of the font but only two columns for any other
+    // byte, although drawing gives every byte a full advance.
+    const auto imFontAnzahl = static_cast<std::uint64_t>(std::count_if(
+        inhalt.begin(), inhalt.end(), [](char c) { return imFont(static_cast<unsigned char>(c)); }));
+    const std::uint64_t andereAnzahl = inhalt.size() - imFontAnzahl;
+    const Breit delta =
+        Breit::ausVorzeichenlos(imFontAnzahl) * vorschub + Breit::ausVorzeichenlos(andereAnzahl) * 2;
+
+    const Breit links = GetX();
+    const Breit oben = GetY();
+    return links <= x && x <= links + delta && oben <= y && y <= oben + glyphenZeilen;
+}
+
+void Text::Zeichnen(Matrix& m) const {
+    const std::int64_t x = GetX();
+    const std::int64_t y = GetY();
+    if (inhalt.empty() || x > BrettBreite - 1) return;
+    const Spanne zeilen = zeilenAufBrett(Breit(y) - glyphenZeilen, Breit(y) - 1);
+    if (zeilen.leer()) return;
+    // A visible row exists, so y lies in 1..BrettHoehe + 7 and this cannot overflow.
+    const std::int64_t bandOben = y - glyphenZeilen;
+
+    // Only the bytes whose glyph columns X + 7j to X + 7j + 5 reach the board are visited, so that a
+    // long text or one far to the left costs no more than the board's width. The subtractions run
+    // in unsigned arithmetic, where they are exact for every x <= 399.
+    const std::uint64_t ersterSichtbarer =
+        x >= 1 - glyphenSpalten
+            ? 0
+            : (static_cast<std::uint64_t>(1 - glyphenSpalten - x) + (vorschub - 1)) / vorschub;
+    if (ersterSichtbarer >= inhalt.size()) return;
+    const std::uint64_t letzterSichtbarer = std::min<std::uint64_t>(
+        (static_cast<std::uint64_t>(BrettBreite - 1) - static_cast<std::uint64_t>(x)) / vorschub,
+        inhalt.size() - 1);
+
+    // The first visible byte starts in column -5 or later, and every visited one left of column 400.
+    std::int64_t spalte = (Breit(x) + Breit::ausVorzeichenlos(ersterSichtbarer) * vorschub).alsInt64();
+    for (std::uint64_t j = ersterSichtbarer; j <= letzterSichtbarer; ++j, spalte += vorschub) {
+        const auto byte = static_cast<unsigned char>(inhalt[static_cast<std::size_t>(j)]);
+        // Every other byte, each byte of a multi-byte character too, is drawn as the blank glyph.
+        if (!imFont(byte)) continue;
+        const Glyphe& glyphe = font()[byte - 32];
+        for (std::int64_t pos = 0; pos < glyphenSpalten; ++pos) {
+            const std::uint8_t spaltenwert = glyphe[static_cast<std::size_t>(pos)];
+            for (std::int64_t zeile = zeilen.von; zeile <= zeilen.bis; ++zeile) {
+                if ((spaltenwert >> (zeile - bandOben)) & 1) m.setzePunkt(spalte + pos, zeile);
+            }
+        }
+    }
+}
+
+std::string Text::String() const {
+    return "Text: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " + inhalt;
+}
+
+std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s) {
+    return std::make_shared<Text>(x, y, std::move(s));
+}
+
+}  // namespace spieltafel
