@@ -1,0 +1,97 @@
+// The core's hot paths: what one drag step costs, a full redraw of many figures, a picture build.
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <vector>
+
+#include <spieltafel/spieltafel.h>
+
+#include "bild.h"
+
+namespace {
+
+using namespace spieltafel;
+
+class JaSager : public MausInterface {
+public:
+    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
+    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
+    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
+};
+
+// The game's board (a basket and a ball) plus extra mixed figures.
+void belege(Malflaeche& mal, int weitere) {
+    mal.NeuesRechteck(120, 200, 40, 40);
+    mal.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
+    for (int i = 0; i < weitere; ++i) {
+        const std::int64_t x = (i * 37) % 380;
+        const std::int64_t y = (i * 53) % 480;
+        switch (i % 4) {
+            case 0: mal.NeuesRechteck(x, y, 15, 10); break;
+            case 1: mal.Hinzu(NewKreis(x, y, 8)); break;
+            case 2: mal.NeuerText(x, y + 8, "Text"); break;
+            default: mal.Hinzu(std::make_shared<Punkt>(x, y)); break;
+        }
+    }
+}
+
+// One accepted drag step: the receiver is asked, the ball moves, the board is redrawn.
+void BM_Ziehschritt(benchmark::State& state) {
+    Malflaeche mal;
+    belege(mal, static_cast<int>(state.range(0)));
+    mal.Dragged({60, 310});
+    float x = 60;
+    for (auto _ : state) {
+        x = x >= 300 ? 60 : x + 1;
+        mal.Dragged({x, 310});
+    }
+    state.counters["figuren"] = static_cast<double>(state.range(0) + 2);
+}
+BENCHMARK(BM_Ziehschritt)->Arg(0)->Arg(998)->Unit(benchmark::kMicrosecond);
+
+void BM_VollesNeuzeichnen(benchmark::State& state) {
+    Malflaeche mal;
+    belege(mal, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        mal.NeuZeichen();
+    }
+}
+BENCHMARK(BM_VollesNeuzeichnen)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Building the window's picture: zoom 1 on the usual region, zoom 4 on a 1600 x 2000 raster.
+void BM_Bildaufbau(benchmark::State& state) {
+    Malflaeche mal;
+    belege(mal, 100);
+    const float zoom = static_cast<float>(state.range(0));
+    mal.setzeZoom(zoom);
+    const int breite = 400 * static_cast<int>(state.range(0));
+    const int hoehe = 510 * static_cast<int>(state.range(0));
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+    Bildbauer bauer;
+    for (auto _ : state) {
+        bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
+        benchmark::DoNotOptimize(bild.data());
+    }
+}
+BENCHMARK(BM_Bildaufbau)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// Figures at the ends of the 64-bit range cost what the board costs, not what the figure spans.
+void BM_ExtremeFiguren(benchmark::State& state) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::shared_ptr<Geo>> figuren{
+        NewKreis(min / 2, min / 2, max),         NewKreis(-max / 4, 0, max / 4), NewRechteck(-10, -10, max, max),
+        NewRechteck(min, min, max, max),         NewText(max - 5, 20, std::string(100000, 'W')),
+        NewText(-1000000, 20, std::string(1000000, 'W')), NewKreis(200, 250, 1000000000000000)};
+    auto m = NewMatrix();
+    for (auto _ : state) {
+        for (const auto& f : figuren) {
+            f->Zeichnen(*m);
+        }
+        benchmark::DoNotOptimize(m->Punkte.data());
+    }
+}
+BENCHMARK(BM_ExtremeFiguren)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+// A drag step through the real window on the offscreen platform: the mouse event, the core's step
+// with its full redraw, and the picture rebuilt and painted.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <spieltafel/spieltafel.h>
+
+#include "fenster.h"
+
+namespace {
+
+using namespace spieltafel;
+
+class JaSager : public MausInterface {
+public:
+    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
+    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
+    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
+};
+
+void sende(QWidget* ziel, QEvent::Type typ, QPointF p, Qt::MouseButton knopf, Qt::MouseButtons gehalten) {
+    QMouseEvent e(typ, p, ziel->mapToGlobal(p), knopf, gehalten, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &e);
+}
+
+void BM_ZiehschrittFenster(benchmark::State& state) {
+    Spieltafel brett;
+    brett.NeuesRechteck(120, 200, 40, 40);
+    brett.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
+    for (int i = 0; i < state.range(0); ++i) {
+        brett.Mal->Hinzu(NewKreis((i * 37) % 380, (i * 53) % 480, 8));
+    }
+    const int zoom = static_cast<int>(state.range(1));
+    {
+        qt::Hauptfenster fenster(brett);
+        fenster.resize(400 * zoom + 8, 500 * zoom + 49);
+        brett.aendereZoom(std::to_string(zoom));
+        fenster.show();
+        if (!QTest::qWaitForWindowExposed(&fenster)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+        qt::BrettAnsicht* ansicht = fenster.Ansicht();
+        const float z = static_cast<float>(zoom);
+        sende(ansicht, QEvent::MouseButtonPress, {60 * z, 310 * z}, Qt::LeftButton, Qt::LeftButton);
+        sende(ansicht, QEvent::MouseMove, {63 * z, 310 * z}, Qt::NoButton, Qt::LeftButton);
+        float x = 63;
+        for (auto _ : state) {
+            x = x >= 300 ? 63 : x + 1;
+            sende(ansicht, QEvent::MouseMove, {x * z, 310 * z}, Qt::NoButton, Qt::LeftButton);
+            QApplication::processEvents();  // the posted repaint request
+            ansicht->repaint();             // rebuild and paint now, as the next frame would
+        }
+        sende(ansicht, QEvent::MouseButtonRelease, {x * z, 310 * z}, Qt::LeftButton, Qt::NoButton);
+        state.counters["bildaufbauten"] = ansicht->Bildaufbauten();
+    }
+    brett.Fenster = nullptr;
+    brett.LabelTime = nullptr;
+    brett.LabelText = nullptr;
+}
+BENCHMARK(BM_ZiehschrittFenster)->Args({0, 1})->Args({998, 1})->Args({0, 4})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication anwendung(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
