@@ -1,44 +1,105 @@
 #include "bild.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace spieltafel {
+
+namespace {
+
+// Index of the slot that stands for every column off the board in a row's colour table.
+constexpr std::size_t abseits = static_cast<std::size_t>(BrettBreite);
+// Black differs from white in the colour bits only.
+constexpr std::uint32_t umschlag = BildWeiss ^ BildSchwarz;
+
+}  // namespace
+
+void Bildbauer::fuelleGruppe(const Matrix& m, std::int64_t erste) {
+    // The cells of one column lie together, so one read of eight bytes gives a column's cells in
+    // eight neighbouring rows: the picture is turned from columns into rows eight rows at a time.
+    const std::size_t anzahl = static_cast<std::size_t>(std::min<std::int64_t>(zeilenProGruppe, BrettHoehe - erste));
+    for (std::size_t x = 0; x < abseits; ++x) {
+        std::uint8_t zellen[zeilenProGruppe] = {};
+        const bool* quelle = &m.Punkte[x][static_cast<std::size_t>(erste)];
+        if (anzahl == zeilenProGruppe) {
+            std::memcpy(zellen, quelle, zeilenProGruppe);  // a constant size: one load
+        } else {
+            std::memcpy(zellen, quelle, anzahl);
+        }
+        for (std::size_t i = 0; i < zeilenProGruppe; ++i) {
+            gruppe[i][x] = BildWeiss ^ (umschlag * (zellen[i] != 0 ? 1U : 0U));
+        }
+    }
+    for (std::size_t i = 0; i < zeilenProGruppe; ++i) {
+        const std::int64_t y = erste + static_cast<std::int64_t>(i);
+        auto& farben = gruppe[i];
+        // The frame: columns 0 and 399 black, rows 0 and 499 black across the whole raster.
+        if (y == 0 || y == BrettHoehe - 1) {
+            farben.fill(BildSchwarz);
+            continue;
+        }
+        farben[0] = BildSchwarz;
+        farben[abseits - 1] = BildSchwarz;
+        farben[abseits] = BildWeiss;
+    }
+    gruppeAb = erste;
+}
+
+const std::array<std::uint32_t, BrettBreite + 1>& Bildbauer::farbenDerZeile(const Matrix& m, std::int64_t y) {
+    if (y >= BrettHoehe) {
+        // Below the board only the frame columns run on.
+        abseitsZeile.fill(BildWeiss);
+        abseitsZeile[0] = BildSchwarz;
+        abseitsZeile[abseits - 1] = BildSchwarz;
+        return abseitsZeile;
+    }
+    const std::int64_t erste = y - y % zeilenProGruppe;
+    if (erste != gruppeAb) {
+        fuelleGruppe(m, erste);
+    }
+    return gruppe[static_cast<std::size_t>(y - erste)];
+}
 
 void Bildbauer::Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand) {
     if (breite <= 0 || hoehe <= 0) {
         return;
     }
+    const auto zeileVon = [&](int yy) { return ziel + static_cast<std::size_t>(yy) * zeilenabstand; };
+    const auto breiteBytes = static_cast<std::size_t>(breite) * sizeof(std::uint32_t);
     if (!stand.Matrix) {
         for (int yy = 0; yy < hoehe; ++yy) {
-            std::fill_n(ziel + static_cast<std::size_t>(yy) * zeilenabstand, breite, BildSchwarz);
+            std::fill_n(zeileVon(yy), breite, BildSchwarz);
         }
         return;
     }
+    // Every raster column shows one board column: worked out once per picture. A column off the
+    // board points at the colour table's last slot. Where raster column and board column coincide
+    // (zoom 1), a row's colours are copied as they are.
     spalten.resize(static_cast<std::size_t>(breite));
-    zeilen.resize(static_cast<std::size_t>(hoehe));
+    std::size_t deckungsgleich = 0;
     for (int xx = 0; xx < breite; ++xx) {
-        spalten[static_cast<std::size_t>(xx)] = Brettpunkt(static_cast<float>(xx), stand.Zoom);
-    }
-    for (int yy = 0; yy < hoehe; ++yy) {
-        zeilen[static_cast<std::size_t>(yy)] = Brettpunkt(static_cast<float>(yy), stand.Zoom);
+        const std::int64_t x = Brettpunkt(static_cast<float>(xx), stand.Zoom);
+        spalten[static_cast<std::size_t>(xx)] = x >= 0 && x < BrettBreite ? static_cast<std::size_t>(x) : abseits;
+        if (x == xx && x < BrettBreite && deckungsgleich == static_cast<std::size_t>(xx)) {
+            ++deckungsgleich;
+        }
     }
     const Matrix& m = *stand.Matrix;
+    gruppeAb = -1;
+    std::int64_t vorige = -1;
     for (int yy = 0; yy < hoehe; ++yy) {
-        std::uint32_t* zeile = ziel + static_cast<std::size_t>(yy) * zeilenabstand;
-        const std::int64_t y = zeilen[static_cast<std::size_t>(yy)];
-        if (y == 0 || y == BrettHoehe - 1) {
-            // A frame row is black across the whole raster.
-            std::fill_n(zeile, breite, BildSchwarz);
+        std::uint32_t* zeile = zeileVon(yy);
+        const std::int64_t y = Brettpunkt(static_cast<float>(yy), stand.Zoom);
+        if (y == vorige) {
+            // Raster rows that show the same board row are the same pixels.
+            std::memcpy(zeile, zeileVon(yy - 1), breiteBytes);
             continue;
         }
-        const bool aufBrett = y > 0 && y < BrettHoehe;
-        for (int xx = 0; xx < breite; ++xx) {
-            const std::int64_t x = spalten[static_cast<std::size_t>(xx)];
-            bool schwarz = x == 0 || x == BrettBreite - 1;
-            if (!schwarz && aufBrett && x > 0 && x < BrettBreite) {
-                schwarz = m.Punkte[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            }
-            zeile[xx] = schwarz ? BildSchwarz : BildWeiss;
+        vorige = y;
+        const auto& farben = farbenDerZeile(m, y);
+        std::memcpy(zeile, farben.data(), deckungsgleich * sizeof(std::uint32_t));
+        for (std::size_t xx = deckungsgleich; xx < static_cast<std::size_t>(breite); ++xx) {
+            zeile[xx] = farben[spalten[xx]];
         }
     }
 }

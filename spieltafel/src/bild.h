@@ -3,6 +3,7 @@
 // Builds the board's picture for the window: every raster pixel coloured by the pixel rule,
 // written straight into 32-bit pixels, the format the window paints without converting.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,15 +16,26 @@ inline constexpr std::uint32_t BildSchwarz = 0xFF000000U;
 inline constexpr std::uint32_t BildWeiss = 0xFFFFFFFFU;
 
 /// Fills a breite x hoehe picture at ziel (zeilenabstand pixels from one row to the next).
-/// Pixel for pixel the same as Pixelfarbe, but the board column of each raster column and the
-/// board row of each raster row are computed once per picture instead of once per pixel.
+/// Pixel for pixel the same as Pixelfarbe, but the board column of each raster column is computed
+/// once per picture, each board row's colours once per row, and a raster row that shows the same
+/// board row as the one above is copied.
 class Bildbauer {
 public:
     void Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand);
 
 private:
-    std::vector<std::int64_t> spalten;
-    std::vector<std::int64_t> zeilen;
+    static constexpr std::int64_t zeilenProGruppe = 8;
+    using Farbzeile = std::array<std::uint32_t, BrettBreite + 1>;
+
+    // The colours of board row y (y >= 0): one per board column, then white for off the board.
+    const Farbzeile& farbenDerZeile(const Matrix& m, std::int64_t y);
+    // Fills the colour tables of the eight board rows from erste on.
+    void fuelleGruppe(const Matrix& m, std::int64_t erste);
+
+    std::vector<std::size_t> spalten;
+    std::array<Farbzeile, zeilenProGruppe> gruppe{};
+    Farbzeile abseitsZeile{};
+    std::int64_t gruppeAb = -1;
 };
 
 }  // namespace spieltafel
