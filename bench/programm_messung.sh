@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Whole-program figures of the game in a real X window under Xvfb: time to the first frame, resident
+# memory, CPU while idle with the stopwatch running, and CPU per 1,000 real drag steps.
+# Usage: bench/programm_messung.sh [BUILD_DIR]   (default build/release)
+set -euo pipefail
+wurzel=$(cd "$(dirname "$0")/.." && pwd)
+bau=${1:-$wurzel/build/release}
+spiel=$bau/zielwurf/zielwurf
+messer=$bau/bench/erstes_bild
+
+anzeige=90
+while [[ -e /tmp/.X$anzeige-lock || -e /tmp/.X11-unix/X$anzeige ]]; do anzeige=$((anzeige + 1)); done
+Xvfb ":$anzeige" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+spielpid=
+trap '[[ -n $spielpid ]] && kill "$spielpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+export DISPLAY=:$anzeige
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+
+for lauf in 1 2 3; do
+  # The game's start line and the measurer's two lines arrive on one pipe, in either order.
+  ausgabe=$("$messer" "$spiel" | head -3 | tr '\n' ' ')
+  ms=$(sed -E 's/.*erstes_bild_ms ([-0-9.]+) ([0-9]+).*/\1/' <<<"$ausgabe")
+  pid=$(sed -E 's/.*erstes_bild_ms ([-0-9.]+) ([0-9]+).*/\2/' <<<"$ausgabe")
+  read -r ballX ballY < <(sed -E 's/.*Ball   ([0-9]+)   ([0-9]+).*/\1 \2/' <<<"$ausgabe")
+  [[ $lauf -lt 3 ]] && { kill "$pid"; wait "$pid" 2>/dev/null || true; }
+  echo "start to first frame, run $lauf: $ms ms"
+done
+spielpid=$pid
+sleep 1
+echo "resident memory: $(awk '/VmRSS/ {print $2, $3}' "/proc/$spielpid/status")"
+
+vorher=$(cpu_ticks "$spielpid"); sleep 10; nachher=$(cpu_ticks "$spielpid")
+awk -v t=$((nachher - vorher)) -v hz="$hz" 'BEGIN { printf "idle with the stopwatch running: %.2f %% of one core over 10 s\n", 100 * t / hz / 10 }'
+
+# 1,000 drag steps of the ball, one pixel each, back and forth, in one xdotool run.
+fenster=$(xdotool search --name '^Spieltafel$' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$fenster")"
+mx=$((X + 4 + ballX + 10)); my=$((Y + 4 + ballY + 10))
+befehle=(mousemove "$mx" "$my" mousedown 1)
+for i in $(seq 1 1000); do
+  schritt=$(( (i / 60) % 2 == 0 ? i % 60 : 60 - i % 60 ))
+  befehle+=(mousemove $((mx + schritt)) $((my + 3)))
+done
+befehle+=(mouseup 1)
+vorher=$(cpu_ticks "$spielpid"); xdotool "${befehle[@]}"; sleep 0.5; nachher=$(cpu_ticks "$spielpid")
+awk -v t=$((nachher - vorher)) -v hz="$hz" 'BEGIN { printf "game CPU for 1,000 real drag steps of the ball: %.0f ms (%.0f us a step)\n", 1000 * t / hz, 1000 * t / hz }'
