@@ -17,8 +17,8 @@ trap '[[ -n $spielpid ]] && kill "$spielpid" 2>/dev/null; kill "$xvfb" 2>/dev/nu
 export DISPLAY=:$anzeige
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+# CPU time of all of a process's threads in nanoseconds, from the scheduler's own accounting.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
 
 for lauf in 1 2 3; do
   # The game's start line and the measurer's two lines arrive on one pipe, in either order.
@@ -33,8 +33,8 @@ spielpid=$pid
 sleep 1
 echo "resident memory: $(awk '/VmRSS/ {print $2, $3}' "/proc/$spielpid/status")"
 
-vorher=$(cpu_ticks "$spielpid"); sleep 10; nachher=$(cpu_ticks "$spielpid")
-awk -v t=$((nachher - vorher)) -v hz="$hz" 'BEGIN { printf "idle with the stopwatch running: %.2f %% of one core over 10 s\n", 100 * t / hz / 10 }'
+vorher=$(cpu_ns "$spielpid"); sleep 10; nachher=$(cpu_ns "$spielpid")
+awk -v t=$((nachher - vorher)) 'BEGIN { printf "idle with the stopwatch running: %.3f %% of one core over 10 s\n", 100 * t / 1e9 / 10 }'
 
 # 1,000 drag steps of the ball, one pixel each, back and forth, in one xdotool run.
 fenster=$(xdotool search --name '^Spieltafel$' | head -1)
@@ -45,6 +45,7 @@ for i in $(seq 1 1000); do
   schritt=$(( (i / 60) % 2 == 0 ? i % 60 : 60 - i % 60 ))
   befehle+=(mousemove $((mx + schritt)) $((my + 3)))
 done
-befehle+=(mouseup 1)
-vorher=$(cpu_ticks "$spielpid"); xdotool "${befehle[@]}"; sleep 0.5; nachher=$(cpu_ticks "$spielpid")
-awk -v t=$((nachher - vorher)) -v hz="$hz" 'BEGIN { printf "game CPU for 1,000 real drag steps of the ball: %.0f ms (%.0f us a step)\n", 1000 * t / hz, 1000 * t / hz }'
+befehle+=(mousemove "$mx" $((my + 3)) mouseup 1)   # let go where it started, three rows lower
+vorher=$(cpu_ns "$spielpid"); xdotool "${befehle[@]}"; sleep 0.5; nachher=$(cpu_ns "$spielpid")
+awk -v t=$((nachher - vorher)) 'BEGIN { printf "game CPU for 1,000 real drag steps of the ball: %.0f ms (%.0f us a step)\n", t / 1e6, t / 1e6 }'
+
