@@ -6,9 +6,17 @@
 #include <cmath>
 #include <limits>
 
-#include "saettigend.h"
+#include "breit.h"
 
 namespace spieltafel {
+
+namespace {
+
+// a - b, held at the ends of the 64-bit range: a figure dragged from far off the board must not
+// wrap around to the other side.
+std::int64_t abstand(std::int64_t a, std::int64_t b) noexcept { return (Breit(a) - b).begrenzt(); }
+
+}  // namespace
 
 std::int64_t Brettpunkt(float p, float zoom) noexcept {
     const float q = p / zoom;
@@ -204,8 +212,8 @@ void Malflaeche::Dragged(Zeigerereignis e) {
         dragging = true;
         dragEv = e;
         selektiert = kandidat;
-        dragX = MinusSaettigend(bx, fig.GetX());
-        dragY = MinusSaettigend(by, fig.GetY());
+        dragX = abstand(bx, fig.GetX());
+        dragY = abstand(by, fig.GetY());
         if (zeichnenAn) {
             neuZeichnenGesperrt();
         }
@@ -215,8 +223,8 @@ void Malflaeche::Dragged(Zeigerereignis e) {
         return;
     }
     std::lock_guard lock(sperre);
-    fig.SetX(MinusSaettigend(Brettpunkt(e.X, zoom), dragX));
-    fig.SetY(MinusSaettigend(Brettpunkt(e.Y, zoom), dragY));
+    fig.SetX(abstand(Brettpunkt(e.X, zoom), dragX));
+    fig.SetY(abstand(Brettpunkt(e.Y, zoom), dragY));
     dragEv = e;
     if (zeichnenAn) {
         neuZeichnenGesperrt();
@@ -242,8 +250,8 @@ void Malflaeche::DragEnd() {
     std::lock_guard lock(sperre);
     if (dragEv) {
         // The remembered position is converted again with the zoom as it is now.
-        fig.SetX(MinusSaettigend(Brettpunkt(dragEv->X, zoom), dragX));
-        fig.SetY(MinusSaettigend(Brettpunkt(dragEv->Y, zoom), dragY));
+        fig.SetX(abstand(Brettpunkt(dragEv->X, zoom), dragX));
+        fig.SetY(abstand(Brettpunkt(dragEv->Y, zoom), dragY));
     }
     if (zeichnenAn) {
         neuZeichnenGesperrt();

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ausgabe.h"
-#include "saettigend.h"
+#include "breit.h"
 #include "zufall.h"
 
 namespace spieltafel {
@@ -38,7 +38,7 @@ std::chrono::nanoseconds Vergangen(std::optional<Uhrzeit> start, Uhrzeit jetzt) 
     }
     const auto a = std::chrono::duration_cast<std::chrono::nanoseconds>(jetzt.time_since_epoch()).count();
     const auto b = std::chrono::duration_cast<std::chrono::nanoseconds>(start->time_since_epoch()).count();
-    return std::chrono::nanoseconds(MinusSaettigend(a, b));
+    return std::chrono::nanoseconds((Breit(a) - b).begrenzt());
 }
 
 std::string Uhrtext(std::chrono::nanoseconds vergangen) {
