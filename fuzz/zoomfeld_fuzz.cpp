@@ -105,7 +105,9 @@ float regel(const std::string& text, float z) {
     const std::optional<double> kandidat = text == "plus"    ? std::optional<double>(z + 0.1F)
                                            : text == "minus" ? std::optional<double>(z - 0.1F)
                                                              : LeseZahl(text);
-    return kandidat && *kandidat >= 0.1 && *kandidat < 30.0 ? static_cast<float>(*kandidat) : z;
+    return kandidat && *kandidat >= 0.1 && *kandidat < 30.0 && static_cast<float>(*kandidat) < 30.0F
+               ? static_cast<float>(*kandidat)
+               : z;
 }
 
 // The zoom after the handler got text while the field showed feldtext: the first run, and a second
@@ -155,8 +157,8 @@ void pruefe(const Spieltafel& brett, const Feld& feld, float vorher, float erwar
     if (std::memcmp(&zoom, &flaeche, sizeof zoom) != 0) {
         scheitere("board and surface have different zooms", wo);
     }
-    // 30 itself only as a typed value next to it (below); never beyond, and never not-a-number.
-    if (!(zoom >= 0.1 && zoom <= 30.0F)) {
+    // Never 30 or beyond, and never not-a-number.
+    if (!(zoom >= 0.1 && zoom < 30.0F)) {
         scheitere("the zoom left the usable range", wo);
     }
     if (feld.text != ZoomText(zoom)) {
@@ -180,8 +182,7 @@ void pruefe(const Spieltafel& brett, const Feld& feld, float vorher, float erwar
         return;
     }
     // ... except for a typed value so close below 30 that the field shows 30.0, which the second
-    // run refuses: the zoom then stays as typed. A typed value within half a 32-bit step of 30
-    // even becomes the 32-bit 30 itself.
+    // run refuses: the zoom then stays as typed.
     const std::optional<double> wert = getippt ? LeseZahl(*getippt) : std::nullopt;
     if (wert && *wert >= 0.1 && *wert < 30.0 && static_cast<float>(*wert) == zoom && feld.text == "30.0") {
         return;

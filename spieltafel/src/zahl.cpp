@@ -152,10 +152,14 @@ ZoomErgebnis ZoomRegel(const std::string& text, float aktuellerZoom) {
     } else {
         kandidat = LeseZahl(text);
     }
-    // Written so that not-a-number fails both comparisons; the bounds compare in 64 bits.
+    // Written so that not-a-number fails both comparisons; the bounds compare in 64 bits. A typed
+    // value within half a 32-bit step below 30 would become 30 itself once converted, so the
+    // converted zoom must stay below 30 too.
     if (kandidat && *kandidat >= 0.1 && *kandidat < 30.0) {
         const float zoom = static_cast<float>(*kandidat);
-        return {true, zoom, ZoomText(zoom)};
+        if (zoom < 30.0F) {
+            return {true, zoom, ZoomText(zoom)};
+        }
     }
     return {false, aktuellerZoom, ZoomText(aktuellerZoom)};
 }

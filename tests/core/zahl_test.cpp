@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Zoomfall{"0", 1.5f, false, 1.5f, "1.5"}, Zoomfall{"-2", 1.5f, false, 1.5f, "1.5"},
                     // Accepted as typed although the field then shows a text that will be refused.
                     Zoomfall{"29.97", 1.0f, true, 29.97f, "30.0"},
+                    // So close below 30 that the 32-bit zoom would be 30 itself: refused.
+                    Zoomfall{"29.9999999", 1.0f, false, 1.0f, "1.0"}, Zoomfall{"29.9999", 1.0f, true, 29.9999f, "30.0"},
                     Zoomfall{"30.0", 29.97f, false, 29.97f, "30.0"},
                     // Steps in 32-bit arithmetic.
                     Zoomfall{"plus", 1.0f, true, 1.1f, "1.1"}, Zoomfall{"minus", 1.0f, true, 0.9f, "0.9"},
