@@ -42,9 +42,13 @@
 #include <utility>
 #include <vector>
 
-#include "saettigend.h"
+#include "breit.h"
 
 namespace {
+
+// a - b, held at the ends of the 64-bit range, as the surface computes grab offsets and positions.
+std::int64_t minusBegrenzt(std::int64_t a, std::int64_t b) { return (spieltafel::Breit(a) - b).begrenzt(); }
+
 
 using namespace spieltafel;
 
@@ -299,7 +303,7 @@ void ziehen(Lauf& lauf, const Vorher& v, Zeigerereignis e) {
         verlange(lauf.mal.Dragging(), "a drag step freed the surface");
         pruefeZiehfelderGleich(lauf.mal, v);
         if (lauf.fragen[0].antwort) {
-            pruefePositionen(v, v.selektiert->Objekt.get(), {MinusSaettigend(bx, v.dragX), MinusSaettigend(by, v.dragY)});
+            pruefePositionen(v, v.selektiert->Objekt.get(), {minusBegrenzt(bx, v.dragX), minusBegrenzt(by, v.dragY)});
             verlange(gleich(lauf.mal.DragEv(), e), "an accepted step was not remembered");
         } else {
             pruefeUnbewegt(v);
@@ -324,7 +328,7 @@ void ziehen(Lauf& lauf, const Vorher& v, Zeigerereignis e) {
     verlange(lauf.mal.Dragging() && lauf.mal.Selektiert() == ziel, "an accepted click did not select the figure");
     const std::int64_t x = ziel->Objekt->GetX();
     const std::int64_t y = ziel->Objekt->GetY();
-    verlange(lauf.mal.DragX() == MinusSaettigend(bx, x) && lauf.mal.DragY() == MinusSaettigend(by, y),
+    verlange(lauf.mal.DragX() == minusBegrenzt(bx, x) && lauf.mal.DragY() == minusBegrenzt(by, y),
              "the grab offset is not the board point minus the figure's position");
     verlange(gleich(lauf.mal.DragEv(), e), "the grabbing step was not remembered");
 }
@@ -344,8 +348,8 @@ void loslassen(Lauf& lauf, const Vorher& v) {
     pruefeFrage(lauf.fragen[0], 'L', *v.selektiert);
     if (lauf.fragen[0].antwort && v.dragEv) {
         pruefePositionen(v, v.selektiert->Objekt.get(),
-                         {MinusSaettigend(Brettpunkt(v.dragEv->X, v.zoom), v.dragX),
-                          MinusSaettigend(Brettpunkt(v.dragEv->Y, v.zoom), v.dragY)});
+                         {minusBegrenzt(Brettpunkt(v.dragEv->X, v.zoom), v.dragX),
+                          minusBegrenzt(Brettpunkt(v.dragEv->Y, v.zoom), v.dragY)});
     } else {
         pruefeUnbewegt(v);
     }
