@@ -1,5 +1,6 @@
 #include "brettblick.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -97,7 +98,8 @@ std::string LeseText(const Bild& brett, int x, int y) {
     };
     const auto& glyphen = spieltafel::font();
     std::string text;
-    for (int links = x; links + 5 < brett.breite; links += 7) {
+    // Only cells left of the frame's last column can hold a whole glyph.
+    for (int links = x; links + 5 < std::min<int>(brett.breite, spieltafel::BrettBreite - 1); links += 7) {
         std::optional<char> zeichen;
         for (std::size_t i = 0; i < glyphen.size() && !zeichen; ++i) {
             bool passt = true;
