@@ -45,6 +45,15 @@ bool zeigt(const Bild& bild, const spieltafel::Geo& figur) {
     return true;
 }
 
+// Whether the board has been painted: before its first frame the window may show anything, also
+// black all over. Above row 15 the game has nothing, so a row there is white inside the frame.
+bool gemalt(const Bild& bild) {
+    for (int x = 1; x < spieltafel::BrettBreite - 1; ++x) {
+        if (bild.at(x, 5) != Weiss) return false;
+    }
+    return bild.at(0, 5) == Schwarz && bild.at(spieltafel::BrettBreite - 1, 5) == Schwarz;
+}
+
 // Every corner whose 41 x 41 outline is black all round, within the basket's possible places. The
 // ball may lie on the basket; being round it never completes a second outline.
 std::vector<Zelle> suchKoerbe(const Bild& bild) {
@@ -89,7 +98,7 @@ protected:
                 if (!lage || lage->breite < 400 || lage->hoehe < 500) return false;
                 brett = *lage;
                 foto = BrettFoto(server, brett);
-                return zeigt(foto, kugel);
+                return gemalt(foto) && zeigt(foto, kugel);
             },
             10s))
             << "the ball never showed at " << ball.x << "," << ball.y;
