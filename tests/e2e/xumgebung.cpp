@@ -59,15 +59,30 @@ private:
 
 std::vector<std::string> umgebungFuer(const std::string& anzeige) {
     std::vector<std::string> umgebung;
+    std::string asan = "ASAN_OPTIONS=";
+    std::string tsan = "TSAN_OPTIONS=";
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view eintrag(*e);
         const std::string_view name = eintrag.substr(0, eintrag.find('='));
         bool fremd = false;
         for (std::string_view f : fremdeEinstellungen) fremd = fremd || name == f;
-        if (!fremd) umgebung.emplace_back(eintrag);
+        if (name == "ASAN_OPTIONS") {
+            asan = std::string(eintrag) + ":";
+        } else if (name == "TSAN_OPTIONS") {
+            tsan = std::string(eintrag) + ":";
+        } else if (!fremd) {
+            umgebung.emplace_back(eintrag);
+        }
     }
     umgebung.push_back("DISPLAY=" + anzeige);
     umgebung.emplace_back("QT_QPA_PLATFORM=xcb");
+    // In a sanitizer build the programs under test keep every check but the leak report at exit:
+    // the board is made to live until the process ends, and the desktop libraries under the
+    // toolkit keep memory of their own. Either would turn every exit status here into 1.
+    umgebung.push_back(asan + "detect_leaks=0");
+    // Races that only the toolkit's uninstrumented inside shows are left out (see the file), and
+    // the second that ThreadSanitizer waits at exit while other threads run would read as a slow close.
+    umgebung.push_back(tsan + "suppressions=" E2E_TSAN_UNTERDRUECKUNGEN ":atexit_sleep_ms=0");
     return umgebung;
 }
 
