@@ -16,6 +16,19 @@ constexpr int innenrand = 4;
 
 bool rein(std::uint32_t p) { return p == Schwarz || p == Weiss; }
 
+// What a raster of breite x hoehe pixels shows for matrix m at zoom: the board's own pixel rule.
+Bild Soll(const spieltafel::Matrix& m, float zoom, int breite, int hoehe) {
+    const spieltafel::Bildstand stand{std::make_shared<const spieltafel::Matrix>(m), zoom};
+    Bild bild{breite, hoehe, {}};
+    bild.pixel.reserve(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe));
+    for (int yy = 0; yy < hoehe; ++yy) {
+        for (int xx = 0; xx < breite; ++xx) {
+            bild.pixel.push_back(spieltafel::Pixelfarbe(stand, xx, yy) == spieltafel::Schwarz ? Schwarz : Weiss);
+        }
+    }
+    return bild;
+}
+
 }  // namespace
 
 std::optional<Brettlage> FindeBrett(const XServer& server, const Fensterlage& fenster) {
@@ -35,18 +48,6 @@ std::vector<std::string> MausNach(const Brettlage& brett, int xx, int yy) {
 
 Bild BrettFoto(const XServer& server, const Brettlage& brett) {
     return server.Bildschirmfoto(brett.x, brett.y, brett.breite, brett.hoehe);
-}
-
-Bild Soll(const spieltafel::Matrix& m, float zoom, int breite, int hoehe) {
-    const spieltafel::Bildstand stand{std::make_shared<const spieltafel::Matrix>(m), zoom};
-    Bild bild{breite, hoehe, {}};
-    bild.pixel.reserve(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe));
-    for (int yy = 0; yy < hoehe; ++yy) {
-        for (int xx = 0; xx < breite; ++xx) {
-            bild.pixel.push_back(spieltafel::Pixelfarbe(stand, xx, yy) == spieltafel::Schwarz ? Schwarz : Weiss);
-        }
-    }
-    return bild;
 }
 
 std::string Unterschiede(const Bild& ist, const Bild& soll) {

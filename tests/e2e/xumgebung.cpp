@@ -195,15 +195,6 @@ std::optional<int> warteAufProzess(pid_t pid, Dauer frist) {
 
 }  // namespace
 
-Bild Bild::Ausschnitt(int x, int y, int b, int h) const {
-    Bild teil{b, h, {}};
-    teil.pixel.reserve(static_cast<std::size_t>(b) * static_cast<std::size_t>(h));
-    for (int yy = y; yy < y + h; ++yy) {
-        for (int xx = x; xx < x + b; ++xx) teil.pixel.push_back(at(xx, yy));
-    }
-    return teil;
-}
-
 bool WarteBis(const std::function<bool()>& bedingung, Dauer frist) {
     const auto ende = std::chrono::steady_clock::now() + frist;
     while (!bedingung()) {
@@ -361,11 +352,6 @@ void XServer::SchliesseFenster(const Fensterlage& fenster) const {
     XFlush(verbindung);
 }
 
-bool XServer::FensterBesteht(const Fensterlage& fenster) const {
-    XWindowAttributes attribute{};
-    return XGetWindowAttributes(verbindung, fenster.id, &attribute) != 0;
-}
-
 Programm::Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente) {
     std::vector<std::string> argv{pfad};
     argv.insert(argv.end(), argumente.begin(), argumente.end());
@@ -454,8 +440,6 @@ std::optional<int> Programm::WarteAufEnde(Dauer frist) {
     }
     return status;
 }
-
-bool Programm::Laeuft() { return !WarteAufEnde(0ms).has_value(); }
 
 std::string Programm::Fehlerausgabe() {
     std::lock_guard lock(sperre);

@@ -34,8 +34,6 @@ struct Bild {
     [[nodiscard]] std::uint32_t at(int x, int y) const {
         return pixel[static_cast<std::size_t>(y) * static_cast<std::size_t>(breite) + static_cast<std::size_t>(x)];
     }
-    /// The part from (x, y) of size breite x hoehe; it must lie inside this picture.
-    [[nodiscard]] Bild Ausschnitt(int x, int y, int breite, int hoehe) const;
     bool operator==(const Bild&) const = default;
 };
 
@@ -81,8 +79,6 @@ public:
     [[nodiscard]] std::optional<Fensterlage> WarteAufFenster(const std::string& titel, Dauer frist = 10s) const;
     /// Asks the window to close the way a window manager does: WM_DELETE_WINDOW.
     void SchliesseFenster(const Fensterlage& fenster) const;
-    /// Whether the window still exists.
-    [[nodiscard]] bool FensterBesteht(const Fensterlage& fenster) const;
 
 private:
     pid_t xvfb = -1;
@@ -107,7 +103,6 @@ public:
     /// Waits for the end of the process: its exit status, or -signal when a signal ended it;
     /// none if it still runs after frist.
     std::optional<int> WarteAufEnde(Dauer frist = 10s);
-    [[nodiscard]] bool Laeuft();
     /// What the program wrote to standard error so far (for failure messages).
     [[nodiscard]] std::string Fehlerausgabe();
 
