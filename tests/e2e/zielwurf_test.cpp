@@ -1,0 +1,169 @@
+// The real game played by an automated player: it reads where the ball starts, finds the basket on
+// the screen, drags the ball into it and reads the board's message in the bitmap font.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include <spieltafel/kreis.h>
+#include <spieltafel/rechteck.h>
+#include <spieltafel/text.h>
+
+#include "brettblick.h"
+
+namespace e2e {
+namespace {
+
+constexpr int ballradius = 10;
+constexpr int korbseite = 40;
+
+using Uhr = std::chrono::steady_clock;
+
+struct Zelle {
+    int x;
+    int y;
+    bool operator==(const Zelle&) const = default;
+};
+
+spieltafel::Matrix spielbild(Zelle korb, Zelle ball, const std::string& nachricht = {}) {
+    spieltafel::Matrix m;
+    spieltafel::Rechteck(korb.x, korb.y, korbseite, korbseite).Zeichnen(m);
+    spieltafel::Kreis(ball.x, ball.y, ballradius).Zeichnen(m);
+    if (!nachricht.empty()) spieltafel::Text(10, 15, nachricht).Zeichnen(m);
+    return m;
+}
+
+// Every cell of the figure drawn alone is black in the picture.
+bool zeigt(const Bild& bild, const spieltafel::Geo& figur) {
+    spieltafel::Matrix m;
+    figur.Zeichnen(m);
+    for (int x = 0; x < bild.breite && x < spieltafel::BrettBreite; ++x) {
+        for (int y = 0; y < bild.hoehe && y < spieltafel::BrettHoehe; ++y) {
+            if (m.Gesetzt(x, y) && bild.at(x, y) != Schwarz) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the board has been painted: before its first frame the window may show anything, also
+// black all over. Above row 15 the game has nothing, so a row there is white inside the frame.
+bool gemalt(const Bild& bild) {
+    for (int x = 1; x < spieltafel::BrettBreite - 1; ++x) {
+        if (bild.at(x, 5) != Weiss) return false;
+    }
+    return bild.at(0, 5) == Schwarz && bild.at(spieltafel::BrettBreite - 1, 5) == Schwarz;
+}
+
+// Every corner whose 41 x 41 outline is black all round, within the basket's possible places. The
+// ball may lie on the basket; being round it never completes a second outline.
+std::vector<Zelle> suchKoerbe(const Bild& bild) {
+    const auto schwarz = [&](int x, int y) { return bild.at(x, y) == Schwarz; };
+    std::vector<Zelle> koerbe;
+    for (int y = 15; y < 400 - korbseite; ++y) {
+        for (int x = 0; x < 340 - korbseite; ++x) {
+            bool ganz = true;
+            for (int i = 0; i <= korbseite && ganz; ++i) {
+                ganz = schwarz(x + i, y) && schwarz(x + i, y + korbseite) && schwarz(x, y + i) &&
+                       schwarz(x + korbseite, y + i);
+            }
+            if (ganz) koerbe.push_back({x, y});
+        }
+    }
+    return koerbe;
+}
+
+class Spiel : public testing::Test {
+protected:
+    XServer server;
+    Uhr::time_point gestartet = Uhr::now();
+    Programm programm{server, E2E_ZIELWURF};
+    Uhr::time_point zeileGelesen;
+    Zelle ball{};
+    Brettlage brett;
+    Bild foto;
+
+    // Reads the start line and waits until the ball shows on the board.
+    void SetUp() override {
+        const std::optional<std::string> zeile = programm.LeseZeile();
+        zeileGelesen = Uhr::now();
+        ASSERT_TRUE(zeile) << "no start line; stderr:\n" << programm.Fehlerausgabe();
+        std::smatch teile;
+        ASSERT_TRUE(std::regex_match(*zeile, teile, std::regex("Ball   (\\d+)   (\\d+)"))) << *zeile;
+        ball = {std::stoi(teile[1]), std::stoi(teile[2])};
+        const spieltafel::Kreis kugel(ball.x, ball.y, ballradius);
+        ASSERT_TRUE(WarteBis(
+            [&] {
+                const std::optional<Fensterlage> fenster = server.SucheFenster(Fenstertitel);
+                const std::optional<Brettlage> lage = fenster ? FindeBrett(server, *fenster) : std::nullopt;
+                if (!lage || lage->breite < 400 || lage->hoehe < 500) return false;
+                brett = *lage;
+                foto = BrettFoto(server, brett);
+                return gemalt(foto) && zeigt(foto, kugel);
+            },
+            10s))
+            << "the ball never showed at " << ball.x << "," << ball.y;
+    }
+
+    void maus(int x, int y) { server.Xdotool(MausNach(brett, x, y)); }
+};
+
+TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
+    const std::vector<Zelle> koerbe = suchKoerbe(foto);
+    ASSERT_EQ(koerbe.size(), 1U) << "the basket is not one 41 x 41 outline";
+    const Zelle korb = koerbe[0];
+    Vergleich v = WarteAufBild(server, spielbild(korb, ball), 1.0F);
+    ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "the board shows more than the basket and the ball";
+
+    // Grabbed 3 cells right of the centre: the ball then keeps that offset to the pointer, so the
+    // pointer ends 3 cells right of the basket's centre. Each step waits for the ball to arrive.
+    const Zelle mitte{ball.x + ballradius, ball.y + ballradius};
+    const Zelle griff{mitte.x + 3, mitte.y};
+    const Zelle ziel{korb.x + korbseite / 2 + 3, korb.y + korbseite / 2};
+    std::vector<std::string> druecken = MausNach(brett, mitte.x, mitte.y);
+    druecken.insert(druecken.end(), {"mousedown", "1"});
+    server.Xdotool(druecken);
+    maus(griff.x, griff.y);
+    // The grab itself changes nothing on the screen; a pause keeps it apart from the next move.
+    std::this_thread::sleep_for(100ms);
+    for (int schritt = 1; schritt <= 4; ++schritt) {
+        const Zelle zeiger{griff.x + (ziel.x - griff.x) * schritt / 4, griff.y + (ziel.y - griff.y) * schritt / 4};
+        maus(zeiger.x, zeiger.y);
+        const Zelle neu{zeiger.x - 3 - ballradius, zeiger.y - ballradius};
+        v = WarteAufBild(server, spielbild(korb, neu), 1.0F);
+        ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "step " << schritt << ": the ball is not at " << neu.x << ","
+                                                  << neu.y;
+    }
+    const Uhr::time_point losgelassen = Uhr::now();
+    server.Xdotool({"mouseup", "1"});
+
+    const std::regex form("Sie haben (0|[1-9]\\d*) Millisekunden benoetigt\\.");
+    std::string nachricht;
+    std::smatch teile;
+    WarteBis([&] { return std::regex_match(nachricht = LeseText(BrettFoto(server, brett), 10, 15), teile, form); }, 5s);
+    const Uhr::time_point gelesen = Uhr::now();
+    ASSERT_TRUE(std::regex_match(nachricht, teile, form)) << "the board says \"" << nachricht << "\"";
+    // The stopwatch started after the start line was written and stopped at the release.
+    const auto ms = [](Uhr::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    const long long n = std::stoll(teile[1]);
+    EXPECT_GE(n, ms(losgelassen - zeileGelesen) - 200);
+    EXPECT_LE(n, ms(gelesen - gestartet));
+    const Zelle versenkt{korb.x + korbseite / 2 - ballradius, korb.y + korbseite / 2 - ballradius};
+    v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.0F);
+    EXPECT_EQ(Unterschiede(v.ist, v.soll), "");
+
+    // Sunk: another drag from the ball's centre moves nothing. A wheel step toward the user after it
+    // shows when the drag has been handled: the picture at 1.1 still has the ball in the basket.
+    druecken = MausNach(brett, korb.x + korbseite / 2, korb.y + korbseite / 2);
+    druecken.insert(druecken.end(), {"mousedown", "1"});
+    server.Xdotool(druecken);
+    for (int schritt = 1; schritt <= 4; ++schritt) maus(korb.x + 20 + 15 * schritt, korb.y + 20 + 10 * schritt);
+    server.Xdotool({"mouseup", "1", "click", "5"});
+    v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.1F);
+    EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << "the sunk ball moved, or the wheel did not zoom to 1.1";
+
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+    EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{}) << "more than the start line";
+}
+
+}  // namespace
+}  // namespace e2e
