@@ -74,15 +74,8 @@ TEST_P(Fenstergroesse, WindowIs408By549AndItsRegionHoldsTheWholeBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Monitorskalen, Fenstergroesse,
-                         testing::Values(Bildschirm{96, 1024, 768}, Bildschirm{96, 1280, 1024}), name);
-
-// KNOWN TO FAIL, so not run by default (--gtest_also_run_disabled_tests runs them): above 96 dpi
-// the control row's text is drawn at the monitor's dpi although the scale is 1, so the row is wider
-// than 400 pixels and the window grows (419 wide at 120 dpi, 469 at 144, 563 at 192); at 192 dpi
-// the row is also taller and leaves the board region only 495 rows, so rows 495 to 499 and the
-// bottom frame line are cut off.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HoheMonitorskalen, Fenstergroesse,
-                         testing::Values(Bildschirm{120, 1024, 768}, Bildschirm{144, 1024, 768},
+                         testing::Values(Bildschirm{96, 1024, 768}, Bildschirm{96, 1280, 1024},
+                                         Bildschirm{120, 1024, 768}, Bildschirm{144, 1024, 768},
                                          Bildschirm{192, 1600, 1200}),
                          name);
 

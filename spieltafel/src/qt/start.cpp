@@ -28,9 +28,12 @@ void setzeSkalierung() {
     }
     char faktor[32];
     std::snprintf(faktor, sizeof faktor, "%.1f", *s.toolkitFaktor);
-    // A failure to set either leaves the toolkit at its own scale; nothing else depends on it.
+    // A failure to set any leaves the toolkit at its own scale; nothing else depends on it. Text
+    // is sized at 96 dpi, as everything else is at this scale: the control row keeps its height
+    // and the window its 408 x 549 units on a monitor with a display scale.
     plattform::SetzeUmgebung("QT_ENABLE_HIGHDPI_SCALING", "0");
     plattform::SetzeUmgebung("QT_SCALE_FACTOR", faktor);
+    plattform::SetzeUmgebung("QT_FONT_DPI", "96");
 }
 
 }  // namespace
