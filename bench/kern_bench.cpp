@@ -7,18 +7,13 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "ja_sager.h"
+
 #include "bild.h"
 
 namespace {
 
 using namespace spieltafel;
-
-class JaSager : public MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
-    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
-    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
-};
 
 // The game's board (a basket and a ball) plus extra mixed figures.
 void belege(Malflaeche& mal, int weitere) {

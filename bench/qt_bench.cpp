@@ -9,18 +9,13 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "ja_sager.h"
+
 #include "fenster.h"
 
 namespace {
 
 using namespace spieltafel;
-
-class JaSager : public MausInterface {
-public:
-    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
-    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
-    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
-};
 
 void sende(QWidget* ziel, QEvent::Type typ, QPointF p, Qt::MouseButton knopf, Qt::MouseButtons gehalten) {
     QMouseEvent e(typ, p, ziel->mapToGlobal(p), knopf, gehalten, Qt::NoModifier);

@@ -9,33 +9,12 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "gemeinsam/aufzeichner.h"
+
 namespace spieltafel {
 namespace {
 
-// Records every question and answers from a script per operation (true once the script runs out).
-class Aufzeichner : public MausInterface {
-public:
-    std::vector<std::string> fragen;
-    std::map<char, std::deque<bool>> antworten;  // 'A'ngeklickt, 'L'osgelassen, 'V'erschoben
-
-    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('A', n, x, y); }
-    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('L', n, x, y); }
-    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('V', n, x, y); }
-
-private:
-    bool frage(char op, const std::string& n, std::int64_t x, std::int64_t y) {
-        std::ostringstream s;
-        s << op << ' ' << n << ' ' << x << ' ' << y;
-        fragen.push_back(s.str());
-        auto& skript = antworten[op];
-        if (skript.empty()) {
-            return true;
-        }
-        const bool a = skript.front();
-        skript.pop_front();
-        return a;
-    }
-};
+using test::Aufzeichner;
 
 class Zaehler : public Raster {
 public:

@@ -10,30 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include <spieltafel/spieltafel.h>
 
 #include "fenster.h"
+#include "gemeinsam/aufzeichner.h"
 
 namespace spieltafel::qt {
 namespace {
 
-class Aufzeichner : public MausInterface {
-public:
-    std::vector<std::string> fragen;
-    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('A', n, x, y); }
-    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('L', n, x, y); }
-    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('V', n, x, y); }
-
-private:
-    bool frage(char op, const std::string& n, std::int64_t x, std::int64_t y) {
-        std::ostringstream s;
-        s << op << ' ' << n << ' ' << x << ' ' << y;
-        fragen.push_back(s.str());
-        return true;
-    }
-};
+using spieltafel::test::Aufzeichner;
 
 class FensterTest : public testing::Test {
 protected:
