@@ -78,6 +78,27 @@ TEST_F(FensterTest, TitleSizeAndControlRow) {
     EXPECT_EQ(fenster->LabelTime()->geometry().bottom(), 549 - 4 - 1);
 }
 
+// Where a label's text sits shows only when the label is wider than its text: widen both and look.
+TEST_F(FensterTest, StopwatchTextSitsAtTheLeftEndAndTheTitleInTheMiddle) {
+    zeige();
+    const auto linkeTextspalte = [](QPushButton* knopf) {
+        knopf->setFixedWidth(240);
+        const QImage bild = knopf->grab().toImage();
+        const QRgb grund = bild.pixel(bild.width() / 2, 2);
+        int links = bild.width();
+        for (int y = 4; y < bild.height() - 4; ++y) {
+            for (int x = 4; x < bild.width() - 4; ++x) {
+                if (qGray(bild.pixel(x, y)) < qGray(grund) - 60) {
+                    links = std::min(links, x);
+                }
+            }
+        }
+        return links;
+    };
+    EXPECT_LT(linkeTextspalte(fenster->LabelTime()), 30);
+    EXPECT_GT(linkeTextspalte(fenster->LabelText()), 70);
+}
+
 TEST_F(FensterTest, FirstFrameShowsWhatWasPlacedBeforeTheWindowOpened) {
     brett.NeuesRechteck(10, 20, 30, 40);
     zeige();
