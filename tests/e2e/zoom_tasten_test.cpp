@@ -173,6 +173,10 @@ TEST(Tastaturbelegung, LetterKeysFollowTheGermanLayoutDigitKeysTheirPlace) {
         {"52", {taste("Y")}},
         {"shift+16", {taste("LeftShift"), taste("7")}},
         {"20", {taste("")}},
+        // A key is named after its own character, whatever Shift or AltGr make it type: 59 is the
+        // comma key (Shift: semicolon), 24 the Q key (AltGr: at sign), 108 the AltGr key.
+        {"shift+59", {taste("LeftShift"), taste(",")}},
+        {"ISO_Level3_Shift+24", {taste("RightAlt"), taste("Q")}},
     };
     for (const Fall& f : faelle) {
         server.Xdotool({"key", f.taste});

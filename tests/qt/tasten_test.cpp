@@ -171,6 +171,40 @@ INSTANTIATE_TEST_SUITE_P(
                                0, keins, ""},
                     Tastenfall{"unknown", Qt::Key_unknown, ohne, 0, 0, keins, ""}));
 
+// With the layout's own character of the key known, a printable key is named after it, whatever
+// the modifiers make it type.
+struct Grundfall {
+    const char* wie;
+    int taste;
+    quint32 scancode;
+    quint32 virtuelleTaste;
+    Nativschema schema;
+    char32_t grundzeichen;
+    const char* name;
+};
+
+void PrintTo(const Grundfall& f, std::ostream* aus) { *aus << f.wie; }
+
+class GrundzeichenTest : public testing::TestWithParam<Grundfall> {};
+
+TEST_P(GrundzeichenTest, NamesThePrintableKeyByItsOwnCharacter) {
+    const Grundfall& f = GetParam();
+    EXPECT_EQ(Tastenname(f.taste, f.scancode, f.virtuelleTaste, f.schema, f.grundzeichen), f.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Belegung, GrundzeichenTest,
+    testing::Values(Grundfall{"German Shift+comma", Qt::Key_Semicolon, 59, 0x3b, x11, U',', ","},
+                    Grundfall{"German AltGr+Q", Qt::Key_At, 24, 0x40, x11, U'q', "Q"},
+                    Grundfall{"US Shift+apostrophe", Qt::Key_QuoteDbl, 48, 0x22, x11, U'\'', "'"},
+                    Grundfall{"US Shift+backslash", Qt::Key_Bar, 51, 0x7c, x11, U'\\', "\\"},
+                    Grundfall{"German key labelled Z", Qt::Key_Z, 29, 0x7a, x11, U'z', "Z"},
+                    Grundfall{"German less-than key", Qt::Key_Less, 94, 0x3c, x11, U'<', ""},
+                    Grundfall{"Windows letter key", Qt::Key_A, 0x1e, 0x41, windows, U'A', "A"},
+                    Grundfall{"digit key stays its place", Qt::Key_Exclam, 10, 0x21, x11, U'1', "1"},
+                    Grundfall{"named key stays itself", Qt::Key_Space, 65, 0x20, x11, U' ', "Space"},
+                    Grundfall{"nothing known: the typed character", Qt::Key_Semicolon, 59, 0x3b, x11, 0, ";"}));
+
 // The names reachable at all must be exactly the board's vocabulary: no misspelt or extra name.
 TEST(Tastenname, EveryKeyGivesANameOfTheVocabularyAndEachNameIsReached) {
     // clang-format off

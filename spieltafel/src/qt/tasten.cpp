@@ -1,5 +1,7 @@
 #include "tasten.h"
 
+#include "tastenbelegung.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <optional>
@@ -31,8 +33,9 @@
 // under any layout; a keypad digit key is its digit whether NumLock is on or off, because it is
 // still that key, only typing something else. The keypad decimal key has no name of its own: it is
 // named by its character while it types one, and is "Delete" while NumLock is off. The other
-// printable keys are named by key(), as Qt offers no key's unshifted character; so with Shift or
-// AltGr held such a key is named after the character it then types ("" when that one has no name).
+// printable keys are named by their character at the layout's base level, which the platform layer
+// looks up from the native codes, as Qt offers no key's unshifted character; where it cannot tell,
+// key() serves, and with Shift or AltGr held such a key is then named after the character it types.
 
 namespace spieltafel::qt {
 namespace {
@@ -216,13 +219,21 @@ Nativschema NativschemaDerPlattform() {
     return Nativschema::keins;
 }
 
-std::string Tastenname(const QKeyEvent& e) { return Tastenname(e, NativschemaDerPlattform()); }
+std::string Tastenname(const QKeyEvent& e) {
+    const Nativschema schema = NativschemaDerPlattform();
+    // The keypad's keys are named from Qt's key: their layout character depends on NumLock.
+    const bool frageBelegung = schema != Nativschema::keins && !(e.modifiers() & Qt::KeypadModifier);
+    const char32_t grundzeichen =
+        frageBelegung ? plattform::Grundzeichen(e.nativeScanCode(), e.nativeVirtualKey()) : 0;
+    return Tastenname(e.key(), e.nativeScanCode(), e.nativeVirtualKey(), schema, grundzeichen);
+}
 
 std::string Tastenname(const QKeyEvent& e, Nativschema schema) {
     return Tastenname(e.key(), e.nativeScanCode(), e.nativeVirtualKey(), schema);
 }
 
-std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
+std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Nativschema schema,
+                       char32_t grundzeichen) {
     // Digit keys go by their place, so that a digit key is its digit under Shift and any layout;
     // without a scan code (a synthesised event, an unknown platform) Qt's key is all there is.
     if (schema != Nativschema::keins && scancode != 0) {
@@ -243,6 +254,20 @@ std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Na
                 seiteNachNativcodes(scancode, virtuelleTaste, schema).value_or(s.ohneNativcodes);
             return std::string(seite == Seite::links ? s.links : s.rechts);
         }
+    }
+    // A printable key is named after its own character in the current layout, whatever modifier
+    // makes it type another one; a character outside the table has no name.
+    if (grundzeichen != 0) {
+        if (grundzeichen >= U'a' && grundzeichen <= U'z') {
+            return std::string(1, static_cast<char>(grundzeichen - U'a' + U'A'));
+        }
+        if (grundzeichen >= U'A' && grundzeichen <= U'Z') {
+            return std::string(1, static_cast<char>(grundzeichen));
+        }
+        if (grundzeichen < 0x80 && benannteZeichen.find(static_cast<char>(grundzeichen)) != std::string_view::npos) {
+            return std::string(1, static_cast<char>(grundzeichen));
+        }
+        return {};
     }
     if (qtTaste >= Qt::Key_A && qtTaste <= Qt::Key_Z) {
         return std::string(1, static_cast<char>(qtTaste));

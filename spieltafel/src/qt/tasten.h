@@ -19,13 +19,18 @@ enum class Nativschema {
 /// The schema of the platform this application runs on.
 Nativschema NativschemaDerPlattform();
 
-/// The board's name of the key of e, read with the running platform's schema; "" for an unnamed key.
+/// The board's name of the key of e, read with the running platform's schema and the character its
+/// keyboard layout puts on the key; "" for an unnamed key.
 std::string Tastenname(const QKeyEvent& e);
 
-/// The board's name of the key of e, its native codes read as schema says.
+/// The board's name of the key of e, its native codes read as schema says, without asking the layout.
 std::string Tastenname(const QKeyEvent& e, Nativschema schema);
 
-/// The board's name of a key from Qt's key code and the event's native codes.
-std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Nativschema schema);
+/// The board's name of a key from Qt's key code and the event's native codes. grundzeichen is the
+/// character the layout puts on the key with no modifier held, or 0 where that is not known: then
+/// a printable key is named after the character Qt reports, which is the one typed with the
+/// modifiers applied.
+std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Nativschema schema,
+                       char32_t grundzeichen = 0);
 
 }  // namespace spieltafel::qt

@@ -1,0 +1,7 @@
+#include "tastenbelegung.h"
+
+namespace spieltafel::plattform {
+
+char32_t Grundzeichen(std::uint32_t /*scancode*/, std::uint32_t /*virtuelleTaste*/) { return 0; }
+
+}  // namespace spieltafel::plattform
