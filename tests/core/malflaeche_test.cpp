@@ -36,6 +36,10 @@ struct Zoomfall {
     std::int64_t brettSpalte;  // the board column that raster column shows
 };
 
+void PrintTo(const Zoomfall& f, std::ostream* os) {
+    *os << "zoom " << f.zoom << ", raster column " << f.rasterSpalte;
+}
+
 class ZoomSpalte : public testing::TestWithParam<Zoomfall> {};
 
 // Each case marks the one board cell that the raster column should show and checks that exactly

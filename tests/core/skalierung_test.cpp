@@ -15,6 +15,10 @@ struct Fall {
     std::optional<double> faktor;
 };
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.realY << " of " << f.screenY << " rows at scale " << f.monitorSkala;
+}
+
 class SkalierungTest : public testing::TestWithParam<Fall> {};
 
 TEST_P(SkalierungTest, SettingTextAndToolkitFactor) {

@@ -95,6 +95,8 @@ struct Wurf {
     bool versenkt;
 };
 
+void PrintTo(const Wurf& w, std::ostream* os) { *os << "centre " << w.x << "," << w.y; }
+
 class Treffer : public Spiel, public testing::WithParamInterface<Wurf> {};
 
 // The basket spans columns and rows 100 to 140; only the 39 x 39 cells inside its outline count.

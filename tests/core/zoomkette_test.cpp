@@ -47,6 +47,8 @@ struct Fall {
     int auffrischungen;
 };
 
+void PrintTo(const Fall& f, std::ostream* os) { *os << '"' << f.getippt << '"'; }
+
 class Zoomkette : public testing::TestWithParam<Fall> {};
 
 // A rejected text is replaced by the current zoom; that write runs the handler once more, which

@@ -17,6 +17,10 @@ struct Fall {
     std::int64_t erwartet;
 };
 
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.start << " to " << f.ende << " with r " << f.r;
+}
+
 class ZufallMitR : public testing::TestWithParam<Fall> {};
 
 TEST_P(ZufallMitR, FloatStepsTruncatedTowardZero) {

@@ -130,6 +130,8 @@ struct Geste {
     std::vector<std::string> fragen;
 };
 
+void PrintTo(const Geste& g, std::ostream* os) { *os << g.beschreibung; }
+
 class GestenTest : public FensterTest, public testing::WithParamInterface<Geste> {};
 
 // A rectangle over the whole board, so every gesture is on the figure and its questions show the gesture.
