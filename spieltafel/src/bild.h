@@ -15,17 +15,36 @@ namespace spieltafel {
 inline constexpr std::uint32_t BildSchwarz = 0xFF000000U;
 inline constexpr std::uint32_t BildWeiss = 0xFFFFFFFFU;
 
+/// The raster rows von to bis - 1 that a build wrote.
+struct Zeilenbereich {
+    int von = 0;
+    int bis = 0;
+    [[nodiscard]] bool leer() const noexcept { return von >= bis; }
+};
+
 /// Fills a breite x hoehe picture at ziel (zeilenabstand pixels from one row to the next).
 /// Pixel for pixel the same as Pixelfarbe, but the board column of each raster column is computed
 /// once per picture, each board row's colours once per row, and a raster row that shows the same
 /// board row as the one above is copied.
 class Bildbauer {
 public:
-    void Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand);
+    /// Writes the whole picture.
+    Zeilenbereich Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand);
+    /// Brings a picture that was built from the matrix vorher, at the same zoom and size, up to
+    /// stand: only the raster rows that show a board row whose cells changed are written again.
+    Zeilenbereich BaueNach(const Bildstand& stand, const Matrix& vorher, int breite, int hoehe, std::uint32_t* ziel,
+                           std::size_t zeilenabstand);
 
 private:
     static constexpr std::int64_t zeilenProGruppe = 8;
+    static constexpr std::size_t gruppen = (BrettHoehe + zeilenProGruppe - 1) / zeilenProGruppe;
     using Farbzeile = std::array<std::uint32_t, BrettBreite + 1>;
+    using Aenderungen = std::array<bool, gruppen>;
+
+    // Writes the raster rows whose board row lies in a changed group of eight rows (all rows when
+    // geaendert is null).
+    Zeilenbereich baueZeilen(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,
+                             std::size_t zeilenabstand, const Aenderungen* geaendert);
 
     // The colours of board row y (y >= 0): one per board column, then white for off the board.
     const Farbzeile& farbenDerZeile(const Matrix& m, std::int64_t y);

@@ -115,6 +115,52 @@ TEST(Bildbauer, MatchesThePixelRulePixelForPixel) {
     }
 }
 
+// A picture brought up to date row by row must be the picture built anew, at every zoom, whatever
+// moved, also off the board and onto the frame.
+TEST(Bildbauer, UpdatingOnlyChangedRowsGivesTheFullPicture) {
+    for (float zoom : {1.0F, 2.0F, 0.5F, 1.1F, 3.7F}) {
+        Malflaeche mal;
+        mal.setzeZoom(zoom);
+        mal.NeuesRechteck(10, 10, 300, 400);
+        auto ball = NewKreis(50, 60, 10);
+        mal.Hinzu(ball);
+        const int breite = 700;
+        const int hoehe = 900;
+        std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+        std::vector<std::uint32_t> neu(bild.size());
+        Bildbauer bauer;
+        bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
+            const auto vorher = mal.Matrix();
+            ball->SetX(x);
+            ball->SetY(y);
+            mal.NeuZeichen();
+            const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), *vorher, breite, hoehe, bild.data(), breite);
+            Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, neu.data(), breite);
+            EXPECT_TRUE(bild == neu) << "zoom " << zoom << ", ball at " << x << "," << y;
+            if (*vorher == *mal.Matrix()) {
+                EXPECT_TRUE(bereich.leer()) << "nothing changed, nothing written";
+            }
+        }
+    }
+}
+
+TEST(Bildbauer, ASmallMoveRewritesFewRows) {
+    Malflaeche mal;
+    auto ball = NewKreis(50, 60, 10);
+    mal.Hinzu(ball);
+    std::vector<std::uint32_t> bild(400 * 510);
+    Bildbauer bauer;
+    bauer.Baue(mal.Aufnahme(), 400, 510, bild.data(), 400);
+    const auto vorher = mal.Matrix();
+    ball->SetX(51);
+    mal.NeuZeichen();
+    const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), *vorher, 400, 510, bild.data(), 400);
+    // Rows 60 to 80 changed: the groups of eight from 56 to 87.
+    EXPECT_EQ(bereich.von, 56);
+    EXPECT_EQ(bereich.bis, 88);
+}
+
 class Zaehler : public Raster {
 public:
     int aufrufe = 0;

@@ -13,6 +13,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "bild.h"
 #include "fenster.h"
 #include "gemeinsam/aufzeichner.h"
 
@@ -122,6 +123,28 @@ TEST_F(FensterTest, PictureIsRebuiltOnlyAfterARefreshRequest) {
     ansicht->repaint();
     EXPECT_EQ(ansicht->Bildaufbauten(), vorher + 1);
     EXPECT_EQ(ansicht->Bild().pixel(100, 100), qRgb(0, 0, 0));
+}
+
+// A drag step rewrites only the rows around the ball, and the picture is still the one built anew.
+TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    brett.NeuesRechteck(100, 100, 40, 40);
+    brett.NeuerKreisInteraktiv(empfaenger, "ball", 50, 300, 10);
+    zeige();
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    ansicht->repaint();
+    maus(QEvent::MouseButtonPress, {60, 310}, Qt::LeftButton, Qt::LeftButton);
+    for (float x : {63.0F, 90.0F, 130.0F, 121.5F}) {
+        maus(QEvent::MouseMove, {x, 310}, Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+        const QImage& bild = ansicht->Bild();
+        QImage neu(bild.size(), QImage::Format_RGB32);
+        Bildbauer().Baue(brett.Mal->Aufnahme(), neu.width(), neu.height(), reinterpret_cast<std::uint32_t*>(neu.bits()),
+                         static_cast<std::size_t>(neu.bytesPerLine()) / 4);
+        EXPECT_TRUE(bild == neu) << "after the step to " << x;
+    }
+    maus(QEvent::MouseButtonRelease, {121.5, 310}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(empfaenger->fragen.back(), "L ball 108 300") << "grabbed 13 cells right of its corner";
 }
 
 struct Geste {

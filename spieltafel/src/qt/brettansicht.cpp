@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -34,45 +35,76 @@ BrettAnsicht::~BrettAnsicht() {
 }
 
 void BrettAnsicht::Auffrischen() {
-    // The first request since the last build posts the repaint; later ones ride along with it.
+    // The first request since the last build posts the update; later ones ride along with it.
     if (!veraltet.exchange(true)) {
-        zustellung.Poste([this] { update(); });
+        zustellung.Poste([this] { frischeAuf(); });
+    }
+}
+
+void BrettAnsicht::frischeAuf() {
+    const QRect geaendert = BaueBildWennNoetig();
+    if (!geaendert.isEmpty()) {
+        update(geaendert);
     }
 }
 
 void BrettAnsicht::Veralten() {
+    ganzNeu = true;
     veraltet.store(true);
     update();
 }
 
-void BrettAnsicht::BaueBildWennNoetig() {
+QRect BrettAnsicht::BaueBildWennNoetig() {
     const qreal verhaeltnis = devicePixelRatioF();
     const int breite = static_cast<int>(std::lround(width() * verhaeltnis));
     const int hoehe = static_cast<int>(std::lround(height() * verhaeltnis));
-    if (!veraltet.load() && bild.width() == breite && bild.height() == hoehe) {
-        return;
+    if (bild.width() != breite || bild.height() != hoehe) {
+        bild = QImage(breite, hoehe, QImage::Format_RGB32);
+        ganzNeu = true;
+    }
+    if (!veraltet.load() && !ganzNeu) {
+        return {};
     }
     // Cleared before the snapshot, so a change that lands after it asks for the next build.
     veraltet.store(false);
-    if (bild.width() != breite || bild.height() != hoehe) {
-        bild = QImage(breite, hoehe, QImage::Format_RGB32);
-    }
     bild.setDevicePixelRatio(verhaeltnis);
+    const Bildstand stand = mal->Aufnahme();
+    auto* pixel = reinterpret_cast<std::uint32_t*>(bild.bits());
+    const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
+    Zeilenbereich bereich;
     if (breite > 0 && hoehe > 0) {
-        bauer.Baue(mal->Aufnahme(), breite, hoehe, reinterpret_cast<std::uint32_t*>(bild.bits()),
-                   static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t));
+        const bool nurAenderungen = !ganzNeu && gebaut.Matrix && stand.Matrix && gebaut.Zoom == stand.Zoom;
+        bereich = nurAenderungen ? bauer.BaueNach(stand, *gebaut.Matrix, breite, hoehe, pixel, abstand)
+                                 : bauer.Baue(stand, breite, hoehe, pixel, abstand);
     }
+    gebaut = stand;
+    ganzNeu = false;
     ++aufbauten;
+    if (bereich.leer()) {
+        return {};
+    }
+    // Device rows back to the widget's units, rounded outward.
+    const int oben = static_cast<int>(std::floor(bereich.von / verhaeltnis));
+    const int unten = static_cast<int>(std::ceil(bereich.bis / verhaeltnis));
+    return QRect(0, oben, width(), unten - oben);
 }
 
-void BrettAnsicht::paintEvent(QPaintEvent* /*e*/) {
-    BaueBildWennNoetig();
+void BrettAnsicht::paintEvent(QPaintEvent* e) {
+    // A paint that comes before a posted refresh builds the picture itself; rows it rewrote outside
+    // this paint's region are painted next.
+    const QRect geaendert = BaueBildWennNoetig();
+    if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
+        update(geaendert);
+    }
     QPainter maler(this);
-    maler.drawImage(QPointF(0, 0), bild);
+    // Only the region asked for: a drag step repaints the rows around the moving figure.
+    const QRect ziel = e->rect();
+    const qreal v = bild.devicePixelRatio();
+    maler.drawImage(ziel, bild, QRectF(ziel.x() * v, ziel.y() * v, ziel.width() * v, ziel.height() * v));
 }
 
 void BrettAnsicht::resizeEvent(QResizeEvent* e) {
-    veraltet.store(true);
+    ganzNeu = true;
     QWidget::resizeEvent(e);
 }
 

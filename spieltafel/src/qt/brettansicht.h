@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QPointF>
 #include <QWidget>
 
@@ -31,8 +32,8 @@ public:
     [[nodiscard]] const QImage& Bild() const { return bild; }
     /// How many times the picture was built (for tests and benchmarks).
     [[nodiscard]] int Bildaufbauten() const { return aufbauten; }
-    /// Builds the picture now if it is stale, as a paint would.
-    void BaueBildWennNoetig();
+    /// Builds the picture now if it is stale, as a paint would, and gives the region it rewrote.
+    QRect BaueBildWennNoetig();
 
     /// Ends every later request from other threads (the window is closing).
     void Schliessen() { zustellung.Schliessen(); }
@@ -52,12 +53,19 @@ protected:
 
 private:
     static Zeigerereignis ereignis(QPointF p);
+    // The posted answer to a refresh request: brings the picture up to date and repaints what changed.
+    void frischeAuf();
 
     std::shared_ptr<Malflaeche> mal;
     Zustellung zustellung{this};
+    // Set by a refresh request from any thread: the matrix may have changed.
     std::atomic<bool> veraltet{true};
+    // Set on the GUI thread when the zoom or the size changed: every row must be written again.
+    bool ganzNeu = true;
     Bildbauer bauer;
     QImage bild;
+    // The picture as it was built last, so that the next build rewrites only the rows that changed.
+    Bildstand gebaut;
     int aufbauten = 0;
 
     // The gesture under way: where the button went down and whether it became a drag.
