@@ -147,6 +147,16 @@ TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
     EXPECT_EQ(empfaenger->fragen.back(), "L ball 108 300") << "grabbed 13 cells right of its corner";
 }
 
+// The view keeps what it built from as a copy of its own: a figure added afterwards is drawn into
+// the surface's matrix in place, not into a fresh copy of it.
+TEST_F(FensterTest, TheViewHoldsNoReferenceToTheSurfacesMatrix) {
+    zeige();
+    fenster->Ansicht()->repaint();
+    const Matrix* vorher = brett.Mal->Matrix().get();
+    brett.NeuesRechteck(10, 10, 5, 5);
+    EXPECT_EQ(brett.Mal->Matrix().get(), vorher);
+}
+
 struct Geste {
     const char* beschreibung;
     std::vector<std::tuple<char, QPointF, Qt::MouseButton>> ereignisse;  // P press, M move, R release

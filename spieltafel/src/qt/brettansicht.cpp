@@ -73,11 +73,15 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
     Zeilenbereich bereich;
     if (breite > 0 && hoehe > 0) {
-        const bool nurAenderungen = !ganzNeu && gebaut.Matrix && stand.Matrix && gebaut.Zoom == stand.Zoom;
-        bereich = nurAenderungen ? bauer.BaueNach(stand, *gebaut.Matrix, breite, hoehe, pixel, abstand)
+        const bool nurAenderungen = !ganzNeu && gebautGueltig && stand.Matrix && gebauterZoom == stand.Zoom;
+        bereich = nurAenderungen ? bauer.BaueNach(stand, *gebauteZellen, breite, hoehe, pixel, abstand)
                                  : bauer.Baue(stand, breite, hoehe, pixel, abstand);
     }
-    gebaut = stand;
+    gebautGueltig = stand.Matrix != nullptr;
+    if (gebautGueltig) {
+        *gebauteZellen = *stand.Matrix;
+        gebauterZoom = stand.Zoom;
+    }
     ganzNeu = false;
     ++aufbauten;
     if (bereich.leer()) {

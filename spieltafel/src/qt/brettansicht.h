@@ -64,8 +64,12 @@ private:
     bool ganzNeu = true;
     Bildbauer bauer;
     QImage bild;
-    // The picture as it was built last, so that the next build rewrites only the rows that changed.
-    Bildstand gebaut;
+    // The cells and zoom the picture was built from last, so that the next build rewrites only the
+    // rows that changed. A copy of its own: holding the surface's matrix would make every figure
+    // added to it copy the matrix first.
+    std::unique_ptr<Matrix> gebauteZellen = std::make_unique<Matrix>();
+    float gebauterZoom = 0;
+    bool gebautGueltig = false;
     int aufbauten = 0;
 
     // The gesture under way: where the button went down and whether it became a drag.
