@@ -82,13 +82,13 @@ void BM_Bildnachtrag(benchmark::State& state) {
     std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
     Bildbauer bauer;
     bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
+    Matrix gezeigt = *mal.Matrix();
     mal.Dragged({60.0F * zoom, 310.0F * zoom});
     float x = 60;
     for (auto _ : state) {
         x = x >= 300 ? 60 : x + 1;
-        const auto vorher = mal.Matrix();
         mal.Dragged({x * zoom, 310.0F * zoom});
-        bauer.BaueNach(mal.Aufnahme(), *vorher, breite, hoehe, bild.data(), breite);
+        bauer.BaueNach(mal.Aufnahme(), gezeigt, breite, hoehe, bild.data(), breite);
         benchmark::DoNotOptimize(bild.data());
     }
 }

@@ -65,7 +65,7 @@ Zeilenbereich Bildbauer::Baue(const Bildstand& stand, int breite, int hoehe, std
     return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, nullptr);
 }
 
-Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, const Matrix& vorher, int breite, int hoehe,
+Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe,
                                   std::uint32_t* ziel, std::size_t zeilenabstand) {
     if (!stand.Matrix) {
         return Baue(stand, breite, hoehe, ziel, zeilenabstand);
@@ -76,7 +76,7 @@ Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, const Matrix& vorher, 
     const Matrix& jetzt = *stand.Matrix;
     for (std::size_t x = 0; x < abseits; ++x) {
         const auto& neu = jetzt.Punkte[x];
-        const auto& alt = vorher.Punkte[x];
+        auto& alt = gezeigt.Punkte[x];
         if (std::memcmp(neu.data(), alt.data(), neu.size()) == 0) {
             continue;
         }
@@ -91,6 +91,7 @@ Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, const Matrix& vorher, 
         const auto groesse = static_cast<std::size_t>(zeilenProGruppe);
         std::fill(geaendert.begin() + static_cast<std::ptrdiff_t>(erste / groesse),
                   geaendert.begin() + static_cast<std::ptrdiff_t>(letzte / groesse) + 1, true);
+        alt = neu;
     }
     return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, &geaendert);
 }

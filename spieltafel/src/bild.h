@@ -30,9 +30,10 @@ class Bildbauer {
 public:
     /// Writes the whole picture.
     Zeilenbereich Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand);
-    /// Brings a picture that was built from the matrix vorher, at the same zoom and size, up to
-    /// stand: only the raster rows that show a board row whose cells changed are written again.
-    Zeilenbereich BaueNach(const Bildstand& stand, const Matrix& vorher, int breite, int hoehe, std::uint32_t* ziel,
+    /// Brings a picture that shows the cells gezeigt, at the same zoom and size, up to stand: only
+    /// the raster rows that show a board row whose cells changed are written again, and gezeigt
+    /// takes on the changed columns.
+    Zeilenbereich BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe, std::uint32_t* ziel,
                            std::size_t zeilenabstand);
 
 private:

@@ -7,6 +7,7 @@ const Matrix& basis() noexcept {
     return weiss;
 }
 
-std::shared_ptr<Matrix> NewMatrix() { return std::make_shared<Matrix>(basis()); }
+// Equal to a copy of basis; filling with zeros only writes, where a copy also reads 200,000 cells.
+std::shared_ptr<Matrix> NewMatrix() { return std::make_shared<Matrix>(); }
 
 }  // namespace spieltafel

@@ -130,15 +130,17 @@ TEST(Bildbauer, UpdatingOnlyChangedRowsGivesTheFullPicture) {
         std::vector<std::uint32_t> neu(bild.size());
         Bildbauer bauer;
         bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
+        Matrix gezeigt = *mal.Matrix();
         for (const auto& [x, y] : std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
-            const auto vorher = mal.Matrix();
+            const Matrix vorher = gezeigt;
             ball->SetX(x);
             ball->SetY(y);
             mal.NeuZeichen();
-            const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), *vorher, breite, hoehe, bild.data(), breite);
+            const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), gezeigt, breite, hoehe, bild.data(), breite);
             Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, neu.data(), breite);
             EXPECT_TRUE(bild == neu) << "zoom " << zoom << ", ball at " << x << "," << y;
-            if (*vorher == *mal.Matrix()) {
+            EXPECT_TRUE(gezeigt == *mal.Matrix()) << "the shown cells took on the change";
+            if (vorher == *mal.Matrix()) {
                 EXPECT_TRUE(bereich.leer()) << "nothing changed, nothing written";
             }
         }
@@ -152,10 +154,10 @@ TEST(Bildbauer, ASmallMoveRewritesFewRows) {
     std::vector<std::uint32_t> bild(400 * 510);
     Bildbauer bauer;
     bauer.Baue(mal.Aufnahme(), 400, 510, bild.data(), 400);
-    const auto vorher = mal.Matrix();
+    Matrix gezeigt = *mal.Matrix();
     ball->SetX(51);
     mal.NeuZeichen();
-    const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), *vorher, 400, 510, bild.data(), 400);
+    const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), gezeigt, 400, 510, bild.data(), 400);
     // Rows 60 to 80 changed: the groups of eight from 56 to 87.
     EXPECT_EQ(bereich.von, 56);
     EXPECT_EQ(bereich.bis, 88);

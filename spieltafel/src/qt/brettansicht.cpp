@@ -72,16 +72,18 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     auto* pixel = reinterpret_cast<std::uint32_t*>(bild.bits());
     const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
     Zeilenbereich bereich;
+    const bool nurAenderungen = !ganzNeu && gebautGueltig && stand.Matrix && gebauterZoom == stand.Zoom;
     if (breite > 0 && hoehe > 0) {
-        const bool nurAenderungen = !ganzNeu && gebautGueltig && stand.Matrix && gebauterZoom == stand.Zoom;
         bereich = nurAenderungen ? bauer.BaueNach(stand, *gebauteZellen, breite, hoehe, pixel, abstand)
                                  : bauer.Baue(stand, breite, hoehe, pixel, abstand);
     }
-    gebautGueltig = stand.Matrix != nullptr;
-    if (gebautGueltig) {
+    // After an update the copy has taken on the changed columns itself; after a full build it is
+    // taken whole.
+    if (stand.Matrix && !(nurAenderungen && breite > 0 && hoehe > 0)) {
         *gebauteZellen = *stand.Matrix;
-        gebauterZoom = stand.Zoom;
     }
+    gebautGueltig = stand.Matrix != nullptr;
+    gebauterZoom = stand.Zoom;
     ganzNeu = false;
     ++aufbauten;
     if (bereich.leer()) {
