@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Win32 screen metrics with MinGW-w64 and checks them in wine, on three screens:
-# wine's own 1024 x 768 display without X, an Xvfb screen of 1280 x 1024, and 1024 x 768 at
-# 144 dpi (a display scale of 150 %).
+# Checks the Win32 screen metrics in wine, on three screens: wine's own 1024 x 768 display without
+# X, an Xvfb screen of 1280 x 1024, and 1024 x 768 at 144 dpi (a display scale of 150 %).
 #
-# Installs nothing: it needs the packages in .ci/pakete-windows.txt. Run it from anywhere;
-# BUILD_DIR (default build/wine under the repository) receives the test program.
+#   wine_test.sh [bildschirm_wine.exe]
+#
+# The program is the one the MinGW-w64 CMake build makes (cmake_mingw.sh). Without an argument the
+# script runs that build first, into BUILD_DIR (default build/mingw under the repository).
+# Installs nothing: it needs the packages in .ci/pakete-windows.txt. Run it from anywhere.
 
 set -u
 
 wurzel=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-bauordner=${BUILD_DIR:-$wurzel/build/wine}
-compiler=x86_64-w64-mingw32-g++-posix
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-for werkzeug in "$compiler" "$wine" "$wineserver" Xvfb timeout; do
+for werkzeug in "$wine" "$wineserver" Xvfb timeout; do
   if ! command -v "$werkzeug" >/dev/null 2>&1; then
     echo "wine_test: $werkzeug is missing; install the packages in .ci/pakete-windows.txt" >&2
     exit 2
   fi
 done
+
+if [[ $# -ge 1 ]]; then
+  programm=$1
+else
+  bauordner=${BUILD_DIR:-$wurzel/build/mingw}
+  programm=$bauordner/bildschirm_wine.exe
+  if ! BUILD_DIR=$bauordner bash "$wurzel/tests/windows/cmake_mingw.sh"; then
+    echo "wine: 0 passed, 1 failed (build)"
+    exit 1
+  fi
+fi
+if [[ ! -f $programm ]]; then
+  echo "wine_test: $programm does not exist"
+  echo "wine: 0 passed, 1 failed (build)"
+  exit 1
+fi
 
 temp=$(mktemp -d)
 xvfb_pid=
@@ -34,20 +50,6 @@ aufraeumen() {
   rm -rf "$temp"
 }
 trap aufraeumen EXIT
-
-mkdir -p "$bauordner"
-programm=$bauordner/bildschirm_wine.exe
-echo "wine_test: building $programm"
-if ! "$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -static \
-    -I"$wurzel/spieltafel/src" -I"$wurzel/spieltafel/src/plattform" \
-    "$wurzel/tests/windows/bildschirm_wine.cpp" \
-    "$wurzel/spieltafel/src/plattform/bildschirm_win32.cpp" \
-    "$wurzel/spieltafel/src/plattform/umgebung.cpp" \
-    "$wurzel/spieltafel/src/skalierung.cpp" \
-    -luser32 -lgdi32 -o "$programm"; then
-  echo "wine: 0 passed, 1 failed (build)"
-  exit 1
-fi
 
 bestanden=0
 gescheitert=0
