@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the core (preset fuzz) and runs each on a copy of its seed corpus
-# in fuzz/korpus/, all targets at once, for the given seconds each (default 60).
+# Builds the libFuzzer targets of the core (preset fuzz) and runs their tests (label fuzz), all
+# targets at once, each for the given seconds (default 60) from its seed corpus in fuzz/korpus/,
+# which a run leaves as it is.
 # It installs nothing: skripte/einrichten.sh skripte/pakete-fuzz.txt brings what it needs.
-# What a run finds lands in build/fuzz/laeufe/<target>/funde/, its output in .../log.txt.
+# What a run finds lands in build/fuzz/laeufe/<target>/funde/; the output is in ctest's log,
+# build/fuzz/Testing/Temporary/LastTest.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sekunden=${1:-60}
@@ -15,39 +17,18 @@ if ! command -v clang++-14 >/dev/null; then
   exit 1
 fi
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)"
+cmake --preset fuzz -DSPIELTAFEL_FUZZ_SEKUNDEN="$sekunden" >/dev/null
+cmake --build --preset fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+status=0
+ctest --preset fuzz -L fuzz -j"$(nproc)" || status=$?
 
-# Target and longest input: a field text is short, a gesture script needs room for figures and steps.
-ziele=(zoomfeld:128 gesten:512)
-arbeit=build/fuzz/laeufe
-rm -rf "$arbeit"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-declare -A pids
-for eintrag in "${ziele[@]}"; do
-  name=${eintrag%%:*}
-  mkdir -p "$arbeit/$name/korpus" "$arbeit/$name/funde"
-  cp -r fuzz/korpus/"$name"/. "$arbeit/$name/korpus/"
-  build/fuzz/fuzz/"${name}_fuzz" "$arbeit/$name/korpus" -max_total_time="$sekunden" -max_len="${eintrag##*:}" \
-    -timeout=10 -artifact_prefix="$arbeit/$name/funde/" -print_final_stats=1 >"$arbeit/$name/log.txt" 2>&1 &
-  pids[$name]=$!
-done
-
-bestanden=0
-gescheitert=0
-for eintrag in "${ziele[@]}"; do
-  name=${eintrag%%:*}
-  log=$arbeit/$name/log.txt
-  if wait "${pids[$name]}"; then
-    bestanden=$((bestanden + 1))
-    laeufe=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    tempo=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-    echo "fuzz: $name passed: $laeufe inputs in ${sekunden} s, $tempo per second"
-  else
-    gescheitert=$((gescheitert + 1))
-    echo "fuzz: $name FAILED; the input is in $arbeit/$name/funde/, the end of its log:"
-    tail -n 40 "$log"
-  fi
-done
-echo "fuzz: $bestanden passed, $gescheitert failed"
-[[ $gescheitert -eq 0 ]]
+# How much each target ran, from libFuzzer's final statistics in ctest's log.
+awk -v sekunden="$sekunden" '
+  /^[0-9]+\/[0-9]+ Test: / { test = $3 }
+  /^stat::number_of_executed_units:/ { laeufe = $2 }
+  /^stat::average_exec_per_sec:/ { printf "fuzz: %s: %s inputs in %s s, %s per second\n", test, laeufe, sekunden, $2 }
+' build/fuzz/Testing/Temporary/LastTest.log
+if [[ $status -ne 0 ]]; then
+  echo "fuzz: FAILED; a failing input is in build/fuzz/laeufe/<target>/funde/"
+fi
+exit "$status"
