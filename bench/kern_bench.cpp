@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <spieltafel/linie.h>
 #include <spieltafel/spieltafel.h>
 
 #include "ja_sager.h"
@@ -111,5 +112,31 @@ void BM_ExtremeFiguren(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExtremeFiguren)->Unit(benchmark::kMicrosecond);
+
+// A line across the whole board, 400 steps: with ends on the board (0) and with ends at the ends of
+// the 64-bit range (1), which adds one 128-bit division for the loop's state in column 0.
+void BM_LinieZeichnen(benchmark::State& state) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    const auto linie = state.range(0) == 0 ? NewLinie(0, 3, 399, 300) : NewLinie(min + 1, 0, max, 499);
+    auto m = NewMatrix();
+    for (auto _ : state) {
+        linie->Zeichnen(*m);
+        benchmark::DoNotOptimize(m->Punkte.data());
+    }
+}
+BENCHMARK(BM_LinieZeichnen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A hit test on a line with far ends, as a tap or the start of a drag asks it.
+void BM_LinieTreffer(benchmark::State& state) {
+    const auto linie = NewLinie(-6'123'456'789'012'345'541, -4'987'654'321'098'765'121,
+                                3'000'000'000'000'000'138, 2'443'548'387'594'595'786);
+    std::int64_t x = 0;
+    for (auto _ : state) {
+        x = x >= 399 ? 0 : x + 1;
+        benchmark::DoNotOptimize(linie->IstEnthalten(x, 250));
+    }
+}
+BENCHMARK(BM_LinieTreffer);
 
 }  // namespace

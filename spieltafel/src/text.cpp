@@ -1,6 +1,7 @@
 #include <spieltafel/text.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "zuschnitt.h"
@@ -17,6 +18,18 @@ constexpr std::int64_t glyphenZeilen = 8;
 constexpr bool imFont(unsigned char byte) noexcept { return byte >= 32 && byte <= 127; }
 
 }  // namespace
+
+std::int64_t Textlaenge(const std::string& s) noexcept {
+    if (s.empty()) return 0;
+    // No string reaches this size, but the count of bytes is wider than the result.
+    constexpr auto groessteAnzahl =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / vorschub);
+    const std::uint64_t anzahl = s.size();
+    if (anzahl > groessteAnzahl) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(anzahl) * vorschub - 1;
+}
+
+std::int64_t Text::Textlaenge() const noexcept { return spieltafel::Textlaenge(inhalt); }
 
 bool Text::IstEnthalten(std::int64_t x, std::int64_t y) const {
     // The hit width counts a full advance for a byte of the font but only two columns for any other

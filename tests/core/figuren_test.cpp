@@ -325,6 +325,52 @@ TEST(TextTreffer, WidthCountsBytesOutsideTheFontAsTwo) {
     }
 }
 
+// The rightmost column with a black cell, -1 for a white board.
+std::int64_t rechteSchwarzeSpalte(const Matrix& m) {
+    for (std::int64_t x = BrettBreite - 1; x >= 0; --x) {
+        for (std::int64_t y = 0; y < BrettHoehe; ++y) {
+            if (m.Gesetzt(x, y)) return x;
+        }
+    }
+    return -1;
+}
+
+// Seven columns per byte less the gap after the last glyph. A byte outside the font takes a full
+// advance too, drawn as the blank glyph, while the hit area gives it only two columns.
+TEST(Textlaenge, CoversTheDrawnColumns) {
+    struct Fall {
+        std::string name;
+        std::string inhalt;
+        std::int64_t laenge;
+        // Whether the hit area reaches the last drawn column.
+        bool ganzGetroffen;
+    };
+    // Every byte value in turn, a million bytes, ending in H.
+    std::string million(1'000'000, '\0');
+    for (std::size_t j = 0; j < million.size(); ++j) million[j] = static_cast<char>(j % 256);
+    million.back() = 'H';
+    const std::vector<Fall> faelle{
+        {"Leer", "", 0, true},
+        {"EinByte", "H", 6, true},
+        {"ZweiBytes", "iH", 13, true},
+        {"Steuerbyte", "\x01H", 13, false},
+        {"Umlaut", "\xC3\xA4H", 20, false},
+        {"Lang", std::string(999, 'x') + "H", 6999, true},
+        {"Million", million, 6'999'999, false},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(Textlaenge(f.inhalt), f.laenge) << f.name;
+        const auto text = NewText(301 - f.laenge, 20, f.inhalt);
+        EXPECT_EQ(text->Textlaenge(), f.laenge) << f.name;
+        // Each text ends in H, whose right column is black: the last drawn column is
+        // X + Textlaenge - 1 = 300.
+        EXPECT_EQ(rechteSchwarzeSpalte(*gezeichnet(*text)), f.inhalt.empty() ? -1 : 300) << f.name;
+        if (!f.inhalt.empty()) {
+            EXPECT_EQ(text->IstEnthalten(300, 20), f.ganzGetroffen) << f.name;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text forms and moving.
 

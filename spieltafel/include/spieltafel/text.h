@@ -15,6 +15,11 @@ using Glyphe = std::array<std::uint8_t, 6>;
 /// The 96 glyphs for the bytes 32 to 127; glyph index = byte - 32.
 const std::array<Glyphe, 96>& font() noexcept;
 
+/// The columns that s covers when drawn: seven per byte less the blank column after the last glyph,
+/// 7n - 1 for n bytes and 0 for none. A byte outside 32..127 counts like any other, because it is
+/// drawn as the blank glyph and the next byte starts seven columns later. Saturates at the int64 end.
+std::int64_t Textlaenge(const std::string& s) noexcept;
+
 /// A line of text in the bitmap font; X is the first glyph's left column, Y the row just below it.
 class Text : public Punkt {
 public:
@@ -23,7 +28,10 @@ public:
     /// The bytes of the text (no character decoding).
     [[nodiscard]] const std::string& Inhalt() const noexcept { return inhalt; }
 
-    /// True for columns X to X + (7 per byte 32..127, 2 per other byte) and rows Y to Y + 8.
+    /// The columns that the text covers when drawn, X to X + Textlaenge() - 1.
+    [[nodiscard]] std::int64_t Textlaenge() const noexcept;
+    /// True for columns X to X + (7 per byte 32..127, 2 per other byte) and rows Y to Y + 8; so the
+    /// hit area is narrower than Textlaenge() when the text has bytes outside 32..127.
     [[nodiscard]] bool IstEnthalten(std::int64_t x, std::int64_t y) const override;
     /// Draws the glyphs into rows Y - 8 to Y - 1, seven columns per byte.
     void Zeichnen(Matrix& m) const override;
