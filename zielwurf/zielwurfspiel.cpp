@@ -18,32 +18,18 @@ std::unique_ptr<Korb> NewKorb(spieltafel::Spieltafel& st, const Ziehung& ziehe) 
 
 Zielwurfspiel::Zielwurfspiel(spieltafel::Spieltafel& st) : st(st) {}
 
-void Zielwurfspiel::Gestartet() {
-    {
-        std::lock_guard lock(startSperre);
-        gestartet = true;
-    }
-    startSignal.notify_all();
-}
-
-void Zielwurfspiel::warteAufStart() {
-    std::unique_lock lock(startSperre);
-    startSignal.wait(lock, [this] { return gestartet; });
-}
+void Zielwurfspiel::Gestartet() { gestartet.store(true); }
 
 bool Zielwurfspiel::MitMausAngeklickt(const std::string& /*name*/, std::int64_t /*x*/, std::int64_t /*y*/) {
-    warteAufStart();
-    return !versenkt;
+    return gestartet.load() && !versenkt;
 }
 
 bool Zielwurfspiel::MitMausVerschoben(const std::string& /*name*/, std::int64_t /*x*/, std::int64_t /*y*/) {
-    warteAufStart();
     return !versenkt;
 }
 
 bool Zielwurfspiel::MitMausLosgelassen(const std::string& /*name*/, std::int64_t x, std::int64_t y) {
-    warteAufStart();
-    if (versenkt) {
+    if (versenkt || !gestartet.load()) {
         return true;
     }
     // The ball's position is the corner of its square; the throw counts by the centre. The ball

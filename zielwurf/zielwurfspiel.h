@@ -3,11 +3,10 @@
 // The throwing game: a basket and a ball at random places; let the ball go with its centre inside
 // the basket and the board shows how long the throw took.
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include <spieltafel/spieltafel.h>
@@ -49,20 +48,17 @@ public:
     std::unique_ptr<Korb> korb;
     std::int64_t ballX = 0;
     std::int64_t ballY = 0;
-    /// Set once the ball is sunk; only the answers read and write it, on the GUI thread.
+    /// Set once the ball is sunk; only the answers read and write it, on the board's event thread.
     bool versenkt = false;
 
-    /// Lets the answers through: the start sequence has run and the stopwatch runs.
+    /// The start sequence has run and the stopwatch runs: from now on the ball can be thrown.
     void Gestartet();
 
 private:
     // The ball can be tapped from the moment it is registered, a little before the stopwatch
-    // starts; an answer in that gap waits, so a throw is always timed from the start.
-    void warteAufStart();
-
-    std::mutex startSperre;
-    std::condition_variable startSignal;
-    bool gestartet = false;
+    // starts. In that gap it cannot be grabbed and a release sinks nothing, so every throw is
+    // timed from the start; nothing waits.
+    std::atomic<bool> gestartet{false};
 };
 
 /// The text the board shows after a throw of ms milliseconds.

@@ -33,8 +33,9 @@ void Bildbauer::fuelleGruppe(const Matrix& m, std::int64_t erste) {
     for (std::size_t i = 0; i < zeilenProGruppe; ++i) {
         const std::int64_t y = erste + static_cast<std::int64_t>(i);
         auto& farben = gruppe[i];
-        // The frame: columns 0 and 399 black, rows 0 and 499 black across the whole raster.
-        if (y == 0 || y == BrettHoehe - 1) {
+        // The frame as IstRahmen has it: a frame row is black across the whole raster, columns 0
+        // and 399 are black in every row, and the columns off the board are white elsewhere.
+        if (IstRahmen(1, y)) {
             farben.fill(BildSchwarz);
             continue;
         }
@@ -94,6 +95,20 @@ Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int b
         alt = neu;
     }
     return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, &geaendert);
+}
+
+Zeilenbereich Bildbauer::Aktualisiere(const Malflaeche& mal, int breite, int hoehe, std::uint32_t* ziel,
+                                      std::size_t zeilenabstand, bool ganzNeu) {
+    const float zoom = mal.KopiereZellen(*jetzt);
+    const Bildstand stand{jetzt, zoom};
+    if (ganzNeu || !gezeigtGueltig || zoom != gezeigterZoom) {
+        const Zeilenbereich bereich = Baue(stand, breite, hoehe, ziel, zeilenabstand);
+        *gezeigt = *jetzt;
+        gezeigterZoom = zoom;
+        gezeigtGueltig = true;
+        return bereich;
+    }
+    return BaueNach(stand, *gezeigt, breite, hoehe, ziel, zeilenabstand);
 }
 
 Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <spieltafel/malflaeche.h>
@@ -35,6 +36,11 @@ public:
     /// takes on the changed columns.
     Zeilenbereich BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe, std::uint32_t* ziel,
                            std::size_t zeilenabstand);
+    /// Brings the picture at ziel up to what the surface shows now and gives the rows it wrote.
+    /// The builder remembers what it built last: only the rows whose board rows changed are
+    /// written again, unless ganzNeu (the size changed, or the picture is new) or the zoom changed.
+    Zeilenbereich Aktualisiere(const Malflaeche& mal, int breite, int hoehe, std::uint32_t* ziel,
+                               std::size_t zeilenabstand, bool ganzNeu);
 
 private:
     static constexpr std::int64_t zeilenProGruppe = 8;
@@ -51,6 +57,13 @@ private:
     const Farbzeile& farbenDerZeile(const Matrix& m, std::int64_t y);
     // Fills the colour tables of the eight board rows from erste on.
     void fuelleGruppe(const Matrix& m, std::int64_t erste);
+
+    // The cells as the surface has them now, and as the picture shows them: copies of the builder's
+    // own, so that the surface never has to copy its matrix before drawing into it.
+    std::shared_ptr<Matrix> jetzt = std::make_shared<Matrix>();
+    std::unique_ptr<Matrix> gezeigt = std::make_unique<Matrix>();
+    float gezeigterZoom = 0;
+    bool gezeigtGueltig = false;
 
     std::vector<std::size_t> spalten;
     std::array<Farbzeile, zeilenProGruppe> gruppe{};

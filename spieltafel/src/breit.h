@@ -27,6 +27,8 @@ public:
 
     /// The value of an unsigned 64-bit number.
     static constexpr Breit ausVorzeichenlos(std::uint64_t wert) noexcept { return Breit(0, wert); }
+    /// The value whose upper and lower 64 bits these are (the inverse of oben and unten).
+    static constexpr Breit ausHaelften(std::uint64_t oben, std::uint64_t unten) noexcept { return Breit(oben, unten); }
 
     friend constexpr Breit operator+(Breit a, Breit b) noexcept {
         const std::uint64_t summeTief = a.tief + b.tief;
@@ -66,7 +68,7 @@ public:
                          : std::numeric_limits<std::int64_t>::max();
     }
 
-    /// The upper and lower 64 bits, for tests.
+    /// The upper and lower 64 bits.
     [[nodiscard]] constexpr std::uint64_t oben() const noexcept { return hoch; }
     [[nodiscard]] constexpr std::uint64_t unten() const noexcept { return tief; }
 

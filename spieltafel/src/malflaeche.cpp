@@ -1,20 +1,47 @@
 #include <spieltafel/kreis.h>
+#include <spieltafel/linie.h>
 #include <spieltafel/malflaeche.h>
 #include <spieltafel/rechteck.h>
 #include <spieltafel/text.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "aufsicht.h"
 #include "breit.h"
+#include "tastennamen.h"
 
 namespace spieltafel {
 
 namespace {
 
-// a - b, held at the ends of the 64-bit range: a figure dragged from far off the board must not
-// wrap around to the other side.
-std::int64_t abstand(std::int64_t a, std::int64_t b) noexcept { return (Breit(a) - b).begrenzt(); }
+// Asks a receiver one question under supervision: an exception it throws is reported with the
+// figure's name and counts as the answer false.
+template <class Frage>
+bool frage(const Verschiebbar& v, const char* operation, Frage&& f) {
+    return Beaufsichtigt(
+        "the receiver of figure \"" + v.Name + "\" in " + operation, [&] { return f(*v.Empfaenger); }, false);
+}
+
+bool fragAngeklickt(const Verschiebbar& v) {
+    return frage(v, "MitMausAngeklickt", [&](MausInterface& m) {
+        return m.MitMausAngeklickt(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
+    });
+}
+
+bool fragLosgelassen(const Verschiebbar& v) {
+    return frage(v, "MitMausLosgelassen", [&](MausInterface& m) {
+        return m.MitMausLosgelassen(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
+    });
+}
+
+bool fragVerschoben(const Verschiebbar& v) {
+    return frage(v, "MitMausVerschoben", [&](MausInterface& m) {
+        return m.MitMausVerschoben(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
+    });
+}
 
 }  // namespace
 
@@ -38,13 +65,7 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
     }
     const std::int64_t x = Brettpunkt(static_cast<float>(xx), stand.Zoom);
     const std::int64_t y = Brettpunkt(static_cast<float>(yy), stand.Zoom);
-    if (stand.Matrix->Gesetzt(x, y)) {
-        return Schwarz;
-    }
-    if (x == 0 || x == BrettBreite - 1 || y == 0 || y == BrettHoehe - 1) {
-        return Schwarz;
-    }
-    return Weiss;
+    return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y) ? Schwarz : Weiss;
 }
 
 Malflaeche::Malflaeche() : matrix(NewMatrix()) {}
@@ -61,31 +82,28 @@ void Malflaeche::SetzeZoomfeld(spieltafel::Zoomfeld* wis) {
     zoomfeld = wis;
 }
 
-void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
-    if (!o) {
+// ---- The picture --------------------------------------------------------------------------------
+
+void Malflaeche::zeichneAusstehendGesperrt() const {
+    if (!neuZuZeichnen) {
         return;
     }
-    std::lock_guard lock(sperre);
-    objekte.push_back(o);
-    if (!zeichnenAn) {
-        return;
-    }
-    // A picture being built holds the matrix too; draw into a copy then, so a reader never sees a
-    // cell change under it. Readers take their reference under this lock, so the count is never
-    // too low.
-    if (matrix.use_count() > 1) {
+    // The new matrix is filled before anyone can see it: the lock is held until it is complete.
+    matrix = NewMatrix();
+    matrixAusgegeben = false;
+    neuZuZeichnen = false;
+    alleZeichnenIn(*matrix);
+}
+
+spieltafel::Matrix& Malflaeche::beschreibbarGesperrt() {
+    zeichneAusstehendGesperrt();
+    // A matrix that was handed out may be read at this moment by whoever holds it: it is never
+    // written again, the change goes into a copy.
+    if (matrixAusgegeben) {
         matrix = std::make_shared<spieltafel::Matrix>(*matrix);
+        matrixAusgegeben = false;
     }
-    o->Zeichnen(*matrix);
-    repaintGesperrt();
-}
-
-void Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
-    Hinzu(NewRechteck(x, y, b, h));
-}
-
-void Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
-    Hinzu(NewText(x, y, std::move(text)));
+    return *matrix;
 }
 
 void Malflaeche::alleZeichnenIn(spieltafel::Matrix& ziel) const {
@@ -97,25 +115,12 @@ void Malflaeche::alleZeichnenIn(spieltafel::Matrix& ziel) const {
     }
 }
 
-void Malflaeche::AlleZeichnen() {
-    std::lock_guard lock(sperre);
-    if (matrix.use_count() > 1) {
-        matrix = std::make_shared<spieltafel::Matrix>(*matrix);
-    }
-    alleZeichnenIn(*matrix);
-}
-
 void Malflaeche::neuZeichnenGesperrt() {
     zeichnenAn = true;
-    // The new matrix is filled before anyone can see it: the lock is held until it is complete.
-    matrix = NewMatrix();
-    alleZeichnenIn(*matrix);
+    // Carried out when the cells are next read: a loop that registers or moves many figures
+    // between two frames pays for one redraw, not one per step.
+    neuZuZeichnen = true;
     repaintGesperrt();
-}
-
-void Malflaeche::NeuZeichen() {
-    std::lock_guard lock(sperre);
-    neuZeichnenGesperrt();
 }
 
 void Malflaeche::repaintGesperrt() const {
@@ -124,31 +129,220 @@ void Malflaeche::repaintGesperrt() const {
     }
 }
 
+void Malflaeche::AlleZeichnen() {
+    std::lock_guard lock(sperre);
+    if (!neuZuZeichnen) {
+        alleZeichnenIn(beschreibbarGesperrt());
+    }
+}
+
+void Malflaeche::NeuZeichen() {
+    std::lock_guard lock(sperre);
+    neuZeichnenGesperrt();
+}
+
 void Malflaeche::Repaint() {
     std::lock_guard lock(sperre);
     repaintGesperrt();
+}
+
+void Malflaeche::SetZeichnen(bool an) {
+    std::lock_guard lock(sperre);
+    if (an) {
+        neuZeichnenGesperrt();
+    } else {
+        zeichnenAn = false;
+    }
 }
 
 std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t /*w*/, std::int64_t /*h*/) const {
     return Pixelfarbe(Aufnahme(), xx, yy);
 }
 
+float Malflaeche::KopiereZellen(spieltafel::Matrix& ziel) const {
+    std::lock_guard lock(sperre);
+    zeichneAusstehendGesperrt();
+    ziel = *matrix;
+    return zoom;
+}
+
+// ---- Plain figures -------------------------------------------------------------------------------
+
+void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
+    if (!o) {
+        return;
+    }
+    std::lock_guard lock(sperre);
+    objekte.push_back(o);
+    if (!zeichnenAn) {
+        return;
+    }
+    // A redraw still to come draws the new figure with all the others.
+    if (!neuZuZeichnen) {
+        o->Zeichnen(beschreibbarGesperrt());
+    }
+    repaintGesperrt();
+}
+
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
+    auto r = NewRechteck(x, y, b, h);
+    Hinzu(r);
+    return r;
+}
+
+std::shared_ptr<Text> Malflaeche::NeuerText(std::int64_t x, std::int64_t y, std::string text) {
+    auto t = NewText(x, y, std::move(text));
+    Hinzu(t);
+    return t;
+}
+
+std::shared_ptr<Punkt> Malflaeche::NeuerPunkt(std::int64_t x, std::int64_t y) {
+    auto p = std::make_shared<Punkt>(x, y);
+    Hinzu(p);
+    return p;
+}
+
+std::shared_ptr<Kreis> Malflaeche::NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    auto k = NewKreis(x, y, r);
+    Hinzu(k);
+    return k;
+}
+
+std::shared_ptr<Linie> Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    auto l = NewLinie(x1, y1, x2, y2);
+    Hinzu(l);
+    return l;
+}
+
+// ---- Registered figures --------------------------------------------------------------------------
+
 void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::string name, std::shared_ptr<Geo> g) {
     if (!g) {
         return;
     }
     auto eintrag = NewVerschiebbar(std::move(g), std::move(name), std::move(quelle));
+    bool doppelt = false;
+    {
+        std::lock_guard lock(sperre);
+        doppelt = std::any_of(klickbar.begin(), klickbar.end(),
+                              [&](const auto& v) { return v->Objekt == eintrag->Objekt; });
+        klickbar.push_back(eintrag);
+        if (zeichnenAn) {
+            neuZeichnenGesperrt();
+        }
+    }
+    if (doppelt) {
+        WarneEinmal("doppelt registriert",
+                    "figure \"" + eintrag->Name +
+                        "\" is registered a second time; a figure needs one registration (a drag grabs "
+                        "it by its first one, a tap asks the receiver of its last one)");
+    }
+}
+
+template <class Figur>
+std::shared_ptr<Figur> Malflaeche::registriere(std::shared_ptr<MausInterface> quelle, std::string name,
+                                               std::shared_ptr<Figur> g) {
+    NeuesElementHinzu(std::move(quelle), std::move(name), g);
+    return g;
+}
+
+std::shared_ptr<Kreis> Malflaeche::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                        std::int64_t x, std::int64_t y, std::int64_t r) {
+    return registriere(std::move(quelle), std::move(name), NewKreis(x, y, r));
+}
+
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle,
+                                                              std::string name, std::int64_t x, std::int64_t y,
+                                                              std::int64_t b, std::int64_t h) {
+    return registriere(std::move(quelle), std::move(name), NewRechteck(x, y, b, h));
+}
+
+std::shared_ptr<Punkt> Malflaeche::NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                        std::int64_t x, std::int64_t y) {
+    return registriere(std::move(quelle), std::move(name), std::make_shared<Punkt>(x, y));
+}
+
+std::shared_ptr<Text> Malflaeche::NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                      std::int64_t x, std::int64_t y, std::string text) {
+    return registriere(std::move(quelle), std::move(name), NewText(x, y, std::move(text)));
+}
+
+std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                       std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                                       std::int64_t y2) {
+    return registriere(std::move(quelle), std::move(name), NewLinie(x1, y1, x2, y2));
+}
+
+// ---- Changing the board ---------------------------------------------------------------------------
+
+bool Malflaeche::aufDemBrettGesperrt(const Geo* figur) const {
+    return std::any_of(objekte.begin(), objekte.end(), [&](const auto& o) { return o.get() == figur; }) ||
+           std::any_of(klickbar.begin(), klickbar.end(), [&](const auto& v) { return v->Objekt.get() == figur; });
+}
+
+void Malflaeche::vergissGesteGesperrt(const Geo* figur) {
+    if (!selektiert || (figur != nullptr && selektiert->Objekt.get() != figur)) {
+        return;
+    }
+    selektiert.reset();
+    dragging = false;
+    dragEv.reset();
+    // The steps still to come of a drag under way belong to a figure that is gone.
+    zugVerworfen = zugLaeuft;
+}
+
+bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
     std::lock_guard lock(sperre);
-    klickbar.push_back(std::move(eintrag));
+    if (!figur || !aufDemBrettGesperrt(figur.get())) {
+        return false;
+    }
+    std::erase_if(objekte, [&](const auto& o) { return o == figur; });
+    std::erase_if(klickbar, [&](const auto& v) { return v->Objekt == figur; });
+    vergissGesteGesperrt(figur.get());
+    if (zeichnenAn) {
+        neuZeichnenGesperrt();
+    }
+    return true;
+}
+
+bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y) {
+    std::lock_guard lock(sperre);
+    if (!figur || !aufDemBrettGesperrt(figur.get())) {
+        return false;
+    }
+    figur->SetX(x);
+    figur->SetY(y);
+    if (zeichnenAn) {
+        neuZeichnenGesperrt();
+    }
+    return true;
+}
+
+bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu) {
+    std::lock_guard lock(sperre);
+    if (!text || !aufDemBrettGesperrt(text.get())) {
+        return false;
+    }
+    // Every drawing of the text happens under this lock, so no drawing sees half of the change.
+    text->setzeInhalt(std::move(neu));
+    if (zeichnenAn) {
+        neuZeichnenGesperrt();
+    }
+    return true;
+}
+
+void Malflaeche::Abwischen() {
+    std::lock_guard lock(sperre);
+    objekte.clear();
+    klickbar.clear();
+    vergissGesteGesperrt(nullptr);
+    dragging = false;
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
 }
 
-void Malflaeche::NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
-                                      std::int64_t y, std::int64_t r) {
-    NeuesElementHinzu(std::move(quelle), std::move(name), NewKreis(x, y, r));
-}
+// ---- The pointer ---------------------------------------------------------------------------------
 
 void Malflaeche::Tapped(Zeigerereignis e) {
     std::shared_ptr<Verschiebbar> getroffen;
@@ -172,59 +366,82 @@ void Malflaeche::Tapped(Zeigerereignis e) {
     if (!getroffen || !getroffen->Empfaenger) {
         return;
     }
-    const auto& fig = *getroffen->Objekt;
-    getroffen->Empfaenger->MitMausAngeklickt(getroffen->Name, fig.GetX(), fig.GetY());
-    getroffen->Empfaenger->MitMausLosgelassen(getroffen->Name, fig.GetX(), fig.GetY());
+    fragAngeklickt(*getroffen);
+    fragLosgelassen(*getroffen);
 }
 
 void Malflaeche::TappedSecondary(Zeigerereignis /*e*/) {}
 
 void Malflaeche::Dragged(Zeigerereignis e) {
+    std::shared_ptr<Verschiebbar> gewaehlt;
+    {
+        std::lock_guard lock(sperre);
+        zugLaeuft = true;
+        if (zugVerworfen) {
+            return;
+        }
+        if (dragging) {
+            gewaehlt = selektiert;
+        }
+    }
+    if (gewaehlt) {
+        ziehe(e, gewaehlt);
+    } else {
+        greife(e);
+    }
+}
+
+void Malflaeche::greife(Zeigerereignis e) {
     std::shared_ptr<Verschiebbar> kandidat;
-    bool greifen = false;
     std::int64_t bx = 0;
     std::int64_t by = 0;
     {
         std::lock_guard lock(sperre);
-        if (dragging) {
-            kandidat = selektiert;
-        } else {
-            greifen = true;
-            bx = Brettpunkt(e.X, zoom);
-            by = Brettpunkt(e.Y, zoom);
-            // Every entry is tested and each hit replaces the last: the earliest registration wins.
-            for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
-                if ((*it)->Objekt->IstEnthalten(bx, by)) {
-                    kandidat = *it;
-                }
+        bx = Brettpunkt(e.X, zoom);
+        by = Brettpunkt(e.Y, zoom);
+        // Every entry is tested and each hit replaces the last: the earliest registration wins.
+        for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
+            if ((*it)->Objekt->IstEnthalten(bx, by)) {
+                kandidat = *it;
             }
         }
     }
-    if (!kandidat || !kandidat->Empfaenger) {
-        return;
-    }
-    Geo& fig = *kandidat->Objekt;
-    if (greifen) {
-        if (!kandidat->Empfaenger->MitMausAngeklickt(kandidat->Name, fig.GetX(), fig.GetY())) {
-            return;
-        }
-        std::lock_guard lock(sperre);
-        dragging = true;
-        dragEv = e;
-        selektiert = kandidat;
-        dragX = abstand(bx, fig.GetX());
-        dragY = abstand(by, fig.GetY());
-        if (zeichnenAn) {
-            neuZeichnenGesperrt();
-        }
-        return;
-    }
-    if (!kandidat->Empfaenger->MitMausVerschoben(kandidat->Name, fig.GetX(), fig.GetY())) {
+    if (!kandidat || !kandidat->Empfaenger || !fragAngeklickt(*kandidat)) {
         return;
     }
     std::lock_guard lock(sperre);
-    fig.SetX(abstand(Brettpunkt(e.X, zoom), dragX));
-    fig.SetY(abstand(Brettpunkt(e.Y, zoom), dragY));
+    // The receiver may have taken its figure off the board while it answered.
+    if (zugVerworfen || std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
+        return;
+    }
+    const Geo& fig = *kandidat->Objekt;
+    const Breit versatzX = Breit(bx) - fig.GetX();
+    const Breit versatzY = Breit(by) - fig.GetY();
+    dragX = Versatz{versatzX.oben(), versatzX.unten()};
+    dragY = Versatz{versatzY.oben(), versatzY.unten()};
+    dragging = true;
+    dragEv = e;
+    selektiert = kandidat;
+    if (zeichnenAn) {
+        neuZeichnenGesperrt();
+    }
+}
+
+void Malflaeche::setzeNachZeiger(Geo& fig, Zeigerereignis e) const {
+    // Exact whenever the new position fits in 64 bits, however far the offset reaches.
+    fig.SetX((Breit(Brettpunkt(e.X, zoom)) - Breit::ausHaelften(dragX.hoch, dragX.tief)).begrenzt());
+    fig.SetY((Breit(Brettpunkt(e.Y, zoom)) - Breit::ausHaelften(dragY.hoch, dragY.tief)).begrenzt());
+}
+
+void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt) {
+    if (!gewaehlt->Empfaenger || !fragVerschoben(*gewaehlt)) {
+        return;
+    }
+    std::lock_guard lock(sperre);
+    if (selektiert != gewaehlt) {
+        return;  // taken off the board while its receiver answered
+    }
+    setzeNachZeiger(*gewaehlt->Objekt, e);
     dragEv = e;
     if (zeichnenAn) {
         neuZeichnenGesperrt();
@@ -235,28 +452,32 @@ void Malflaeche::DragEnd() {
     std::shared_ptr<Verschiebbar> gewaehlt;
     {
         std::lock_guard lock(sperre);
+        zugLaeuft = false;
+        if (std::exchange(zugVerworfen, false)) {
+            return;
+        }
         if (!dragging || !selektiert) {
             return;
         }
         gewaehlt = selektiert;
     }
-    if (!gewaehlt->Empfaenger) {
-        return;
-    }
-    Geo& fig = *gewaehlt->Objekt;
-    if (!gewaehlt->Empfaenger->MitMausLosgelassen(gewaehlt->Name, fig.GetX(), fig.GetY())) {
+    if (!gewaehlt->Empfaenger || !fragLosgelassen(*gewaehlt)) {
         return;
     }
     std::lock_guard lock(sperre);
+    if (selektiert != gewaehlt) {
+        return;
+    }
     if (dragEv) {
         // The remembered position is converted again with the zoom as it is now.
-        fig.SetX(abstand(Brettpunkt(dragEv->X, zoom), dragX));
-        fig.SetY(abstand(Brettpunkt(dragEv->Y, zoom), dragY));
+        setzeNachZeiger(*gewaehlt->Objekt, *dragEv);
     }
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
 }
+
+// ---- Wheel and keys ------------------------------------------------------------------------------
 
 void Malflaeche::Scrolled(Scrollereignis e) {
     spieltafel::Zoomfeld* feld = nullptr;
@@ -272,7 +493,13 @@ void Malflaeche::Scrolled(Scrollereignis e) {
 void Malflaeche::taste(const Tastenereignis& e) {
     // Listeners may add listeners; they are called from a copy, with the lock released.
     for (const auto& hoerer : Tasteninteressiert()) {
-        hoerer->TasteGedrueckt(e.Name);
+        Beaufsichtigt(
+            "a key listener in TasteGedrueckt(\"" + e.Name + "\")",
+            [&] {
+                hoerer->TasteGedrueckt(e.Name);
+                return true;
+            },
+            false);
     }
 }
 
@@ -291,6 +518,35 @@ void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> listener) {
     tasteninteressiert.push_back(std::move(listener));
 }
 
+void Malflaeche::HalteTaste(const std::string& name, bool unten) {
+    std::lock_guard lock(sperre);
+    const auto it = std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name);
+    if (unten && it == gehalteneTasten.end()) {
+        gehalteneTasten.push_back(name);
+    } else if (!unten && it != gehalteneTasten.end()) {
+        gehalteneTasten.erase(it);
+    }
+}
+
+void Malflaeche::LasseTastenLos() {
+    std::lock_guard lock(sperre);
+    gehalteneTasten.clear();
+}
+
+bool Malflaeche::TasteUnten(const std::string& name) const {
+    if (!IstTastenname(name)) {
+        WarneEinmal("unbekannter Tastenname",
+                    "TasteUnten(\"" + name +
+                        "\"): no key has that name, so it is never held down; key names are written like "
+                        "\"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)");
+        return false;
+    }
+    std::lock_guard lock(sperre);
+    return std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name) != gehalteneTasten.end();
+}
+
+// ---- Zoom and readers ----------------------------------------------------------------------------
+
 void Malflaeche::setzeZoom(float z) {
     std::lock_guard lock(sperre);
     zoom = z;
@@ -298,11 +554,15 @@ void Malflaeche::setzeZoom(float z) {
 
 std::shared_ptr<const spieltafel::Matrix> Malflaeche::Matrix() const {
     std::lock_guard lock(sperre);
+    zeichneAusstehendGesperrt();
+    matrixAusgegeben = true;
     return matrix;
 }
 
 Bildstand Malflaeche::Aufnahme() const {
     std::lock_guard lock(sperre);
+    zeichneAusstehendGesperrt();
+    matrixAusgegeben = true;
     return Bildstand{matrix, zoom};
 }
 
@@ -333,12 +593,12 @@ bool Malflaeche::Dragging() const {
 
 std::int64_t Malflaeche::DragX() const {
     std::lock_guard lock(sperre);
-    return dragX;
+    return Breit::ausHaelften(dragX.hoch, dragX.tief).begrenzt();
 }
 
 std::int64_t Malflaeche::DragY() const {
     std::lock_guard lock(sperre);
-    return dragY;
+    return Breit::ausHaelften(dragY.hoch, dragY.tief).begrenzt();
 }
 
 std::optional<Zeigerereignis> Malflaeche::DragEv() const {

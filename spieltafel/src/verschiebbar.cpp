@@ -2,6 +2,18 @@
 
 namespace spieltafel {
 
+bool MausInterface::MitMausAngeklickt(const std::string& /*name*/, std::int64_t /*x*/, std::int64_t /*y*/) {
+    return true;
+}
+
+bool MausInterface::MitMausLosgelassen(const std::string& /*name*/, std::int64_t /*x*/, std::int64_t /*y*/) {
+    return true;
+}
+
+bool MausInterface::MitMausVerschoben(const std::string& /*name*/, std::int64_t /*x*/, std::int64_t /*y*/) {
+    return true;
+}
+
 std::string Verschiebbar::String() const {
     const std::string figur = Objekt ? Objekt->String() : std::string();
     const std::string empfaenger = Empfaenger ? Empfaenger->String() : std::string();

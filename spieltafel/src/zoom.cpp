@@ -7,6 +7,16 @@
 namespace spieltafel {
 
 void Spieltafel::aendereZoom(const std::string& text) {
+    // The handler writes into the zoom field and refreshes the window: with a window, that happens
+    // on the window's own thread, whichever thread asked.
+    if (Fenster != nullptr) {
+        Fenster->Ausfuehren([&] { aendereZoomHier(text); });
+    } else {
+        aendereZoomHier(text);
+    }
+}
+
+void Spieltafel::aendereZoomHier(const std::string& text) {
     const ZoomErgebnis ergebnis = ZoomRegel(text, Zoom());
     spieltafel::Zoomfeld* feld = Mal->Zoomfeld();
     if (ergebnis.angenommen) {

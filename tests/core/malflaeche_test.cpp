@@ -174,12 +174,16 @@ TEST(Hinzu, DrawsOnTopAtOnceWithoutAFullRedraw) {
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
     mal.NeuesRechteck(10, 10, 5, 5);
-    const auto matrix = mal.Matrix().get();
+    // A figure moved without a redraw keeps its old cells until the next full redraw.
+    auto punkt = std::make_shared<Punkt>(200, 200);
+    mal.Hinzu(punkt);
+    punkt->SetX(201);
     mal.NeuesRechteck(100, 100, 5, 5);
-    EXPECT_EQ(mal.Matrix().get(), matrix) << "no new matrix";
+    EXPECT_TRUE(mal.Matrix()->Gesetzt(200, 200)) << "no full redraw";
+    EXPECT_FALSE(mal.Matrix()->Gesetzt(201, 200));
     EXPECT_TRUE(mal.Matrix()->Gesetzt(10, 10));
     EXPECT_TRUE(mal.Matrix()->Gesetzt(105, 105));
-    EXPECT_EQ(zaehler.aufrufe, 2);
+    EXPECT_EQ(zaehler.aufrufe, 3);
 }
 
 TEST(Hinzu, NeverChangesAPictureSomeoneIsReading) {

@@ -9,6 +9,9 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "gemeinsam/handuhr.h"
+#include "stoppuhr.h"
+
 namespace spieltafel {
 namespace {
 
@@ -24,20 +27,7 @@ TEST(Uhrtext, WholeSecondsModuloTenThousandInFourDigits) {
     }
 }
 
-struct Handuhr {
-    std::mutex sperre;
-    Uhrzeit jetzt{std::chrono::hours(1000)};
-    void vor(std::chrono::nanoseconds d) {
-        std::lock_guard lock(sperre);
-        jetzt += d;
-    }
-    Zeitquelle quelle() {
-        return [this] {
-            std::lock_guard lock(sperre);
-            return jetzt;
-        };
-    }
-};
+using test::Handuhr;
 
 TEST(Stoppuhr, MillisecondsTruncatedFromTheStart) {
     Handuhr uhr;
@@ -127,24 +117,24 @@ TEST(Stoppuhr, QuickStopAndStartLeavesOneTask) {
     Spieltafel brett;
     // With a cycle of an hour a task only ends by being woken; a test that hangs here has found
     // a task that sleeps through its stop.
-    brett.setzeUhrtakt(std::chrono::hours(1));
+    brett.Uhr().SetzeTakt(std::chrono::hours(1));
     brett.StarteUhr();
     brett.StoppeUhr();
     brett.StarteUhr();
-    EXPECT_TRUE(warteBis([&] { return brett.uhrTasks() == 1; })) << "the earlier task ends";
+    EXPECT_TRUE(warteBis([&] { return brett.Uhr().Tasks() == 1; })) << "the earlier task ends";
     brett.StoppeUhr();
-    EXPECT_TRUE(warteBis([&] { return brett.uhrTasks() == 0; }));
+    EXPECT_TRUE(warteBis([&] { return brett.Uhr().Tasks() == 0; }));
 }
 
 TEST(Stoppuhr, ClosingWakesASleepingTask) {
     Spieltafel brett;
-    brett.setzeUhrtakt(std::chrono::hours(1));
+    brett.Uhr().SetzeTakt(std::chrono::hours(1));
     brett.StarteUhr();
     brett.Schliessen();  // returns only once the task has ended
-    EXPECT_EQ(brett.uhrTasks(), 0);
+    EXPECT_EQ(brett.Uhr().Tasks(), 0);
     brett.StoppeUhr();
     brett.StarteUhr();
-    EXPECT_EQ(brett.uhrTasks(), 0) << "a closed board starts no task";
+    EXPECT_EQ(brett.Uhr().Tasks(), 0) << "a closed board starts no task";
     EXPECT_FALSE(brett.TimerLaeuft());
 }
 

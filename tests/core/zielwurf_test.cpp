@@ -4,11 +4,12 @@
 
 #include <atomic>
 #include <deque>
-#include <future>
 #include <mutex>
 
 #include <spieltafel/spieltafel.h>
 
+#include "gemeinsam/handuhr.h"
+#include "stoppuhr.h"
 #include "zielwurfspiel.h"
 
 namespace zielwurf {
@@ -17,20 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using spieltafel::Spieltafel;
 
-struct Handuhr {
-    std::mutex sperre;
-    spieltafel::Uhrzeit jetzt{std::chrono::hours(5)};
-    void vor(std::chrono::nanoseconds d) {
-        std::lock_guard lock(sperre);
-        jetzt += d;
-    }
-    spieltafel::Zeitquelle quelle() {
-        return [this] {
-            std::lock_guard lock(sperre);
-            return jetzt;
-        };
-    }
-};
+using spieltafel::test::Handuhr;
 
 // A game whose four draws are chosen: basket at (korbX, korbY), ball's corner at (ballX, ballY).
 class Spiel : public testing::Test {
@@ -42,7 +30,7 @@ protected:
     std::string startzeile;
 
     void starte(std::int64_t korbX, std::int64_t korbY, std::int64_t ballX, std::int64_t ballY) {
-        brett.setzeUhrtakt(std::chrono::hours(1));
+        brett.Uhr().SetzeTakt(std::chrono::hours(1));
         std::deque<std::int64_t> werte{korbX, korbY, ballX, ballY};
         testing::internal::CaptureStdout();
         spiel = NewZielwurfspiel(brett, [&](std::int64_t a, std::int64_t b) {
@@ -171,16 +159,19 @@ TEST_F(Spiel, ABallDraggedToTheEndOfTheRangeIsAMiss) {
     EXPECT_FALSE(spiel->versenkt);
 }
 
-// The ball is registered before the stopwatch starts; an answer in that gap waits for the start.
-TEST(Startfolge, AnswersWaitUntilTheStopwatchRuns) {
+// The ball is registered before the stopwatch starts. In that gap it cannot be grabbed and a
+// release sinks nothing, and no answer waits: a throw is always timed from the start.
+TEST(Startfolge, BeforeTheStopwatchRunsTheBallCannotBeThrown) {
     Spieltafel brett;
     auto spiel = std::make_shared<Zielwurfspiel>(brett);
     spiel->korb = std::make_unique<Korb>(Korb{brett, 0, 0});
-    auto antwort = std::async(std::launch::async, [&] { return spiel->MitMausLosgelassen("egal", 10, 10); });
-    EXPECT_EQ(antwort.wait_for(100ms), std::future_status::timeout) << "held back before the start";
+    EXPECT_FALSE(spiel->MitMausAngeklickt("egal", 10, 10)) << "no grab before the start";
+    EXPECT_TRUE(spiel->MitMausLosgelassen("egal", 10, 10));
+    EXPECT_FALSE(spiel->versenkt) << "a release before the start sinks nothing";
     brett.StarteUhr();
     spiel->Gestartet();
-    EXPECT_TRUE(antwort.get());
+    EXPECT_TRUE(spiel->MitMausAngeklickt("egal", 10, 10));
+    EXPECT_TRUE(spiel->MitMausLosgelassen("egal", 10, 10));
     EXPECT_TRUE(spiel->versenkt);
     EXPECT_LT(brett.StoppeUhr(), 9223372036854) << "timed from the start, not from nothing";
 }

@@ -44,6 +44,8 @@ protected:
         BrettAnsicht* ansicht = fenster->Ansicht();
         QMouseEvent e(typ, p, ansicht->mapToGlobal(p), knopf, gehalten, Qt::NoModifier);
         QApplication::sendEvent(ansicht, &e);
+        // The gestures run on the board's event thread; the test looks once they have.
+        fenster->Eingabe().Warte();
     }
 };
 
@@ -147,14 +149,17 @@ TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
     EXPECT_EQ(empfaenger->fragen.back(), "L ball 108 300") << "grabbed 13 cells right of its corner";
 }
 
-// The view keeps what it built from as a copy of its own: a figure added afterwards is drawn into
-// the surface's matrix in place, not into a fresh copy of it.
-TEST_F(FensterTest, TheViewHoldsNoReferenceToTheSurfacesMatrix) {
+// The view builds from copies of its own: a picture it built never shares cells with the surface,
+// and a figure added afterwards is drawn on top and shows in the next build.
+TEST_F(FensterTest, AFigureAddedAfterABuildShowsInTheNextOne) {
     zeige();
-    fenster->Ansicht()->repaint();
-    const Matrix* vorher = brett.Mal->Matrix().get();
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    ansicht->repaint();
     brett.NeuesRechteck(10, 10, 5, 5);
-    EXPECT_EQ(brett.Mal->Matrix().get(), vorher);
+    QApplication::processEvents();
+    ansicht->repaint();
+    EXPECT_EQ(ansicht->Bild().pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(ansicht->Bild().pixel(15, 15), qRgb(0, 0, 0));
 }
 
 struct Geste {
@@ -238,12 +243,15 @@ TEST_F(FensterTest, WheelOverTheBoardStepsTheZoomAndThePictureFollows) {
     QWheelEvent weg(p, ansicht->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
     QApplication::sendEvent(ansicht, &weg);
+    // The step goes through the event thread, in line with the pointer, and back to this thread
+    // for the field: the test lets this thread's events run until it has arrived.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "0.9"; }));
     EXPECT_EQ(brett.Zoom(), 0.9F);
-    EXPECT_EQ(fenster->Zoomfeld()->text(), "0.9");
     QWheelEvent mitShift(p, ansicht->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ShiftModifier,
                          Qt::NoScrollPhase, false);
     QApplication::sendEvent(ansicht, &mitShift);
-    EXPECT_EQ(fenster->Zoomfeld()->text(), "1.0") << "with Shift the wheel counts as horizontal: larger";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "1.0"; }))
+        << "with Shift the wheel counts as horizontal: larger";
     fenster->Zoomfeld()->setText("2");
     ansicht->repaint();
     const QImage& bild = ansicht->Bild();

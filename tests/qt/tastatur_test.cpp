@@ -53,6 +53,8 @@ protected:
         ziel = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : fenster.get();
         QKeyEvent los(QEvent::KeyRelease, qtTaste, mods, text, wiederholt);
         QApplication::sendEvent(ziel, &los);
+        // The listeners hear keys on the board's event thread; the test looks once they have.
+        fenster->Eingabe().Warte();
     }
 
     void klickeBrett() {
@@ -64,6 +66,7 @@ protected:
         QMouseEvent los(QEvent::MouseButtonRelease, p, ansicht->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
         QApplication::sendEvent(ansicht, &los);
+        fenster->Eingabe().Warte();
     }
 };
 

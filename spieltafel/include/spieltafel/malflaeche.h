@@ -8,11 +8,17 @@
 #include <vector>
 
 #include <spieltafel/geo.h>
+#include <spieltafel/kreis.h>
 #include <spieltafel/matrix.h>
+#include <spieltafel/punkt.h>
+#include <spieltafel/rechteck.h>
 #include <spieltafel/tastatur.h>
+#include <spieltafel/text.h>
 #include <spieltafel/verschiebbar.h>
 
 namespace spieltafel {
+
+class Linie;
 
 /// The toolkit's raster as the surface sees it: something that can be asked to show the picture anew.
 class Raster {
@@ -59,6 +65,12 @@ struct Bildstand {
 inline constexpr std::uint16_t Schwarz = 0;
 inline constexpr std::uint16_t Weiss = 65535;
 
+/// Whether board cell (x, y) belongs to the frame drawn around the board: columns 0 and 399 in
+/// every row, rows 0 and 499 in every column.
+[[nodiscard]] constexpr bool IstRahmen(std::int64_t x, std::int64_t y) noexcept {
+    return x == 0 || x == BrettBreite - 1 || y == 0 || y == BrettHoehe - 1;
+}
+
 /// The colour of raster pixel (xx, yy) for a picture: a set cell, the frame lines or white.
 /// Single precision, truncation toward zero; without a matrix (bound to no surface) black.
 std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t yy) noexcept;
@@ -69,44 +81,87 @@ std::int64_t Brettpunkt(float p, float zoom) noexcept;
 /// The drawing surface: its figures, its picture and the pointer, wheel and key handlers.
 ///
 /// Every operation may be called from any thread; one lock guards the lists, the matrix and
-/// the drag state, and no receiver or listener is ever called while it is held.
+/// the drag state, and no receiver or listener is ever called while it is held. A program usually
+/// reaches it through the board (`Spieltafel`), which offers the same placing operations.
 class Malflaeche {
 public:
     Malflaeche();
     Malflaeche(const Malflaeche&) = delete;
     Malflaeche& operator=(const Malflaeche&) = delete;
 
-    /// Binds the raster whose refresh Repaint asks for.
-    void SetzeRaster(spieltafel::Raster* ras);
-    /// Binds the zoom field whose change handler Scrolled calls.
-    void SetzeZoomfeld(spieltafel::Zoomfeld* wis);
+    // ---- Placing figures: drawn on top of the picture at once ---------------------------------
 
     /// Adds a plain figure and, while drawing is on, draws it into the current picture.
     void Hinzu(std::shared_ptr<Geo> o);
-    /// Adds a rectangle outline from (x, y) to (x + b, y + h).
-    void NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    /// Adds a text whose glyphs sit in the eight rows above y.
-    void NeuerText(std::int64_t x, std::int64_t y, std::string text);
+    /// Adds a rectangle outline from (x, y) to (x + b, y + h) and gives it back.
+    std::shared_ptr<Rechteck> NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    /// Adds a text whose glyphs sit in the eight rows above y and gives it back.
+    std::shared_ptr<Text> NeuerText(std::int64_t x, std::int64_t y, std::string text);
+    /// Adds a single cell and gives it back.
+    std::shared_ptr<Punkt> NeuerPunkt(std::int64_t x, std::int64_t y);
+    /// Adds a circle outline whose enclosing square has its top-left corner at (x, y).
+    std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    /// Adds the line from (x1, y1) to (x2, y2), both ends included.
+    std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+    // ---- Figures that the pointer taps and drags: each registration redraws the board ---------
+
+    /// Registers g as clickable and draggable under name, with quelle as its receiver.
+    void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::string name, std::shared_ptr<Geo> g);
+    /// Registers a new circle (x, y, r) as clickable and draggable and gives it back.
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Rechteck> NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                      std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                std::int64_t x, std::int64_t y);
+    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                              std::int64_t x, std::int64_t y, std::string text);
+    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                               std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+    // ---- Changing what is on the board: each shows the change with a full redraw ---------------
+
+    /// Takes the figure off the board (plain or registered); false when it is not on this board. A
+    /// gesture under way on it ends quietly: its receiver is not asked again.
+    bool LoescheObjekt(const std::shared_ptr<Geo>& figur);
+    /// Moves the figure's (X, Y) to (x, y) and redraws, in one step; false when it is not on this
+    /// board (it is then left where it is).
+    bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
+    /// Replaces the content of a text on this board and redraws; false when it is not on this board.
+    bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Takes every figure off the board and ends any gesture: the blank board. Listeners and zoom stay.
+    void Abwischen();
+    /// Holds drawing (false) or resumes it with one full redraw (true). While it is held, figures
+    /// are added, moved, removed and retexted, but nothing is drawn or repainted.
+    void SetZeichnen(bool an);
+
+    /// Adds a keyboard listener.
+    void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
+    /// Whether the key with this board name is held down now.
+    [[nodiscard]] bool TasteUnten(const std::string& name) const;
+
     /// Draws every figure into the current matrix (plain ones first, then the registered ones).
     void AlleZeichnen();
     /// Full redraw: a fresh white matrix, every figure drawn again, a repaint.
     void NeuZeichen();
     /// Asks the raster to show the picture anew.
     void Repaint();
-    /// The pixel callback: the colour of raster pixel (xx, yy); w and h are not used.
-    [[nodiscard]] std::uint16_t zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) const;
 
-    /// Registers g as clickable and draggable under name, with quelle as its receiver.
-    void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::string name, std::shared_ptr<Geo> g);
-    /// Registers a new circle (x, y, r) as clickable and draggable.
-    void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
-                              std::int64_t y, std::int64_t r);
+    // ---- What the window, the board and the tests use ------------------------------------------
+
+    /// Binds the raster whose refresh Repaint asks for.
+    void SetzeRaster(spieltafel::Raster* ras);
+    /// Binds the zoom field whose change handler Scrolled calls.
+    void SetzeZoomfeld(spieltafel::Zoomfeld* wis);
+    /// Sets the zoom that drawing and pointer handling use (the board's zoom handler calls it).
+    void setzeZoom(float zoom);
 
     /// A tap (primary button released without a drag).
     void Tapped(Zeigerereignis e);
     /// A secondary tap; does nothing.
     void TappedSecondary(Zeigerereignis e);
-    /// One drag step.
+    /// One drag step: grabs a figure at the first step, moves the grabbed one at every later step.
     void Dragged(Zeigerereignis e);
     /// The end of a drag.
     void DragEnd();
@@ -123,13 +178,19 @@ public:
     void TypedRune(char32_t r);
     void FocusGained();
     void FocusLost();
-    /// Adds a keyboard listener; safe from any thread.
-    void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
+    /// The window saw the key go down (true) or up (false); TasteUnten answers from this.
+    void HalteTaste(const std::string& name, bool unten);
+    /// The window lost the focus: every key counts as released.
+    void LasseTastenLos();
 
-    /// Sets the zoom that drawing and pointer handling use (the board's zoom handler calls it).
-    void setzeZoom(float zoom);
+    /// The pixel callback: the colour of raster pixel (xx, yy); w and h are not used.
+    [[nodiscard]] std::uint16_t zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) const;
+    /// Copies the current cells into ziel and gives the zoom, taken together; the surface's own
+    /// matrix is not handed out, so figures added later are drawn into it in place.
+    float KopiereZellen(spieltafel::Matrix& ziel) const;
 
-    // Readers of the fields; each gives a consistent copy taken under the lock.
+    // Readers of the fields; each gives a consistent copy taken under the lock. A matrix handed out
+    // is never written again: the next change draws into a copy.
     [[nodiscard]] std::shared_ptr<const spieltafel::Matrix> Matrix() const;
     [[nodiscard]] Bildstand Aufnahme() const;
     [[nodiscard]] std::vector<std::shared_ptr<Geo>> Objekte() const;
@@ -145,23 +206,58 @@ public:
     [[nodiscard]] spieltafel::Zoomfeld* Zoomfeld() const;
 
 private:
+    // A grab offset: the pointer's board point less the figure's position. It may lie beyond the
+    // 64-bit range (a figure far off the board grabbed on it), so it is kept in 128 bits as two halves.
+    struct Versatz {
+        std::uint64_t hoch = 0;
+        std::uint64_t tief = 0;
+    };
+
+    // The first step of a drag: which figure the pointer grabs, if its receiver lets it.
+    void greife(Zeigerereignis e);
+    // A later step: the grabbed figure follows the pointer, if its receiver lets it.
+    void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt);
+    // Places the figure at the pointer's board point less the grab offset; the caller holds the lock.
+    void setzeNachZeiger(Geo& fig, Zeigerereignis e) const;
+    // Registers and gives back the figure.
+    template <class Figur>
+    std::shared_ptr<Figur> registriere(std::shared_ptr<MausInterface> quelle, std::string name,
+                                       std::shared_ptr<Figur> g);
+    // Whether the figure is on this board, plain or registered; the caller holds the lock.
+    [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const;
+    // Ends any gesture on the figure (null: on any figure); the caller holds the lock.
+    void vergissGesteGesperrt(const Geo* figur);
+    // The matrix to draw into now: pending redraws done, a copy if the current one was handed
+    // out. The caller holds the lock.
+    spieltafel::Matrix& beschreibbarGesperrt();
+    // Carries out a full redraw that was asked for but not yet needed; the caller holds the lock.
+    void zeichneAusstehendGesperrt() const;
     // Draws every figure into matrix; the caller holds the lock.
     void alleZeichnenIn(spieltafel::Matrix& ziel) const;
-    // Full redraw; the caller holds the lock.
+    // Full redraw: asked for now, carried out when the cells are next read; the caller holds the lock.
     void neuZeichnenGesperrt();
     // Repaint request; the caller may hold the lock (the raster only posts a request).
     void repaintGesperrt() const;
 
     mutable std::mutex sperre;
     spieltafel::Raster* raster = nullptr;
-    std::shared_ptr<spieltafel::Matrix> matrix;
+    // The current cells. Mutable because a reader carries out a pending redraw and marks the
+    // matrix as handed out; neither changes what the surface shows.
+    mutable std::shared_ptr<spieltafel::Matrix> matrix;
+    mutable bool matrixAusgegeben = false;
+    mutable bool neuZuZeichnen = false;
     std::vector<std::shared_ptr<Geo>> objekte;
     std::vector<std::shared_ptr<TastaturInterface>> tasteninteressiert;
     std::vector<std::shared_ptr<Verschiebbar>> klickbar;
+    std::vector<std::string> gehalteneTasten;
     std::shared_ptr<Verschiebbar> selektiert;
     bool dragging = false;
-    std::int64_t dragX = 0;
-    std::int64_t dragY = 0;
+    // A drag is under way between its first step and its end; set when the figure it moves was
+    // taken off the board, so that its remaining steps move nothing.
+    bool zugLaeuft = false;
+    bool zugVerworfen = false;
+    Versatz dragX;
+    Versatz dragY;
     std::optional<Zeigerereignis> dragEv;
     float zoom = 1.0F;
     spieltafel::Zoomfeld* zoomfeld = nullptr;

@@ -14,6 +14,7 @@
 
 #include <spieltafel/geo.h>
 #include <spieltafel/kreis.h>
+#include <spieltafel/linie.h>
 #include <spieltafel/malflaeche.h>
 #include <spieltafel/matrix.h>
 #include <spieltafel/punkt.h>
@@ -23,6 +24,8 @@
 #include <spieltafel/verschiebbar.h>
 
 namespace spieltafel {
+
+class Stoppuhr;
 
 /// A label of the control row as the board sees it.
 class Beschriftung {
@@ -38,6 +41,9 @@ public:
     virtual ~Fenster() = default;
     /// Draws the window's content anew, the board's picture included.
     virtual void AktualisiereInhalt() = 0;
+    /// Runs arbeit on the thread that owns the window's controls and returns when it has run (or
+    /// at once, without running it, once the window has closed). Without a window of its own: now.
+    virtual void Ausfuehren(const std::function<void()>& arbeit) { arbeit(); }
 };
 
 /// The monotonic clock the stopwatch reads; tests give it a clock of their own.
@@ -45,6 +51,9 @@ using Uhrzeit = std::chrono::steady_clock::time_point;
 using Zeitquelle = std::function<Uhrzeit()>;
 
 /// The board: one window with the drawing surface, the control row and the stopwatch.
+///
+/// Every operation may be called from any thread: from the program function, from a receiver or
+/// from a key listener.
 class Spieltafel {
 public:
     /// A board whose stopwatch reads jetzt (the steady clock unless given).
@@ -53,63 +62,110 @@ public:
     Spieltafel(const Spieltafel&) = delete;
     Spieltafel& operator=(const Spieltafel&) = delete;
 
+    // ---- Placing figures (each gives the new figure back, to change or remove it later) --------
+
+    /// Places a rectangle outline from (x, y) to (x + b, y + h): b + 1 columns, h + 1 rows.
+    std::shared_ptr<Rechteck> NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    /// Places a text whose glyphs sit in the eight rows above y, starting in column x.
+    std::shared_ptr<Text> NeuerText(std::int64_t x, std::int64_t y, std::string text);
+    /// Places a single cell.
+    std::shared_ptr<Punkt> NeuerPunkt(std::int64_t x, std::int64_t y);
+    /// Places a circle outline of radius r whose enclosing square has its top-left corner at (x, y).
+    std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
+    /// Places the line from (x1, y1) to (x2, y2), both ends included.
+    std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+    /// Places a circle that the pointer taps and drags; quelle decides every step under name.
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                std::int64_t x, std::int64_t y, std::int64_t r);
+    /// The same for a rectangle, a cell, a text and a line.
+    std::shared_ptr<Rechteck> NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                      std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                std::int64_t x, std::int64_t y);
+    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                              std::int64_t x, std::int64_t y, std::string text);
+    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                               std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
+    // ---- Changing the board (each change shows at once) ----------------------------------------
+
+    /// Takes a figure off the board; false when it is not on this board.
+    bool LoescheObjekt(const std::shared_ptr<Geo>& figur);
+    /// Moves a figure's (X, Y) to (x, y); false when it is not on this board.
+    bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
+    /// Replaces what a text on this board says; false when it is not on this board.
+    bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Takes every figure off the board. Key listeners, the zoom and the stopwatch stay.
+    void Abwischen();
+    /// Holds drawing: figures still change, but nothing is drawn until StarteZeichnen.
+    void StoppeZeichnen();
+    /// Resumes drawing and shows everything with one full redraw.
+    void StarteZeichnen();
+    /// Shows s in the middle of the control row, in place of "Spieltafel".
+    void TextZeigen(const std::string& s);
+    /// The number of columns a text covers when drawn (7 per byte less the last gap; 0 for "").
+    static std::int64_t Textlaenge(const std::string& s);
+
+    // ---- Time, keys and the window -------------------------------------------------------------
+
+    /// Waits ms milliseconds (none for 0 or less); returns at once when the window closes.
+    void Pause(std::int64_t ms);
+    /// Whether the window is still open: a game's loop runs `while (brett.Offen())`.
+    [[nodiscard]] bool Offen() const noexcept { return offen.load(std::memory_order_acquire); }
+    /// Whether the key with this name ("Left", "A", "Space", ...) is held down now.
+    [[nodiscard]] bool TasteUnten(const std::string& name) const;
+    /// Adds a keyboard listener: it hears the name of every key pressed.
+    void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
+
+    /// Starts the stopwatch, or prints "Versuch laufenden Timer zu starten" if it runs.
+    void StarteUhr();
+    /// Stops the stopwatch and gives the whole milliseconds since its last start.
+    std::int64_t StoppeUhr();
+    /// The whole milliseconds since the last start while the stopwatch runs, without stopping it;
+    /// after a stop the value at that stop; 0 before any start.
+    [[nodiscard]] std::int64_t LeseUhr() const;
+    /// Whether the stopwatch runs.
+    [[nodiscard]] bool TimerLaeuft() const noexcept;
+    /// When the stopwatch was last started, if ever.
+    [[nodiscard]] std::optional<Uhrzeit> Startzeit() const;
+
+    /// A random integer start + (ende - start) * r, r uniform in [0, 1), in 32-bit float steps.
+    static std::int64_t Zufall(std::int64_t start, std::int64_t ende);
+    /// "String ST ".
+    [[nodiscard]] std::string String() const;
+
+    // ---- What the window, start-up and the tests use -------------------------------------------
+
     /// The board's drawing surface.
     const std::shared_ptr<Malflaeche> Mal;
-    /// The window, the stopwatch label and the title label; set once by start-up.
+    /// The window, the stopwatch label and the title label; bound by the window while it is open.
     spieltafel::Fenster* Fenster = nullptr;
     Beschriftung* LabelTime = nullptr;
     Beschriftung* LabelText = nullptr;
     /// A flag that nothing in the library reads or writes.
     bool zeichnen = false;
 
-    /// A random integer start + (ende - start) * r, r uniform in [0, 1), in 32-bit float steps.
-    static std::int64_t Zufall(std::int64_t start, std::int64_t ende);
-    /// Places a rectangle outline on the surface.
-    void NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    /// Places a draggable circle with quelle as its receiver.
-    void NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
-                              std::int64_t y, std::int64_t r);
-    /// Places a text.
-    void NeuerText(std::int64_t x, std::int64_t y, std::string text);
-    /// Adds a keyboard listener.
-    void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
-    /// "String ST ".
-    [[nodiscard]] std::string String() const;
-
-    /// Starts the stopwatch, or prints "Versuch laufenden Timer zu starten" if it runs.
-    void StarteUhr();
-    /// Stops the stopwatch and gives the whole milliseconds since its last start.
-    std::int64_t StoppeUhr();
-    /// Whether the stopwatch runs.
-    [[nodiscard]] bool TimerLaeuft() const noexcept { return timerLaeuft.load(std::memory_order_acquire); }
-    /// When the stopwatch was last started, if ever.
-    [[nodiscard]] std::optional<Uhrzeit> Startzeit() const;
-
     /// The zoom field's change handler.
     void aendereZoom(const std::string& text);
     /// The zoom as the board knows it (always equal to the surface's).
     [[nodiscard]] float Zoom() const;
 
-    /// Ends the stopwatch task at once; start-up calls it when the window closes.
+    /// The window has opened: Offen() is true until Schliessen.
+    void Oeffnen() noexcept;
+    /// The window has closed: the stopwatch task ends at once, Pause returns, Offen() is false.
     void Schliessen();
-
-    /// How often the stopwatch task rewrites the label (400 ms); tests make it long.
-    void setzeUhrtakt(std::chrono::milliseconds takt);
-    /// How many stopwatch tasks are alive.
-    [[nodiscard]] int uhrTasks() const;
+    /// The stopwatch itself.
+    [[nodiscard]] Stoppuhr& Uhr() const noexcept { return *uhr; }
 
 private:
-    // The body of one stopwatch task; it runs while the stopwatch runs with its start number.
-    void uhrLaeuft(std::uint64_t startnummer);
+    // The zoom field's change handler, on the thread that owns the field.
+    void aendereZoomHier(const std::string& text);
 
-    Zeitquelle jetzt;
-    std::atomic<bool> timerLaeuft{false};
-    mutable std::mutex uhrSperre;
-    std::condition_variable uhrWecker;
-    std::optional<Uhrzeit> startzeit;
-    std::uint64_t startnummer = 0;
-    int laufendeTasks = 0;
-    std::chrono::milliseconds uhrtakt{400};
+    std::unique_ptr<Stoppuhr> uhr;
+    std::atomic<bool> offen{false};
+    mutable std::mutex pausenSperre;
+    std::condition_variable pausenWecker;
     bool geschlossen = false;
 
     mutable std::mutex zoomSperre;

@@ -4,7 +4,8 @@
 
 namespace spieltafel {
 
-/// A keyboard listener: hears the name of every key that reaches the board.
+/// A keyboard listener: hears the name of every key that reaches the board, on the board's event
+/// thread, one key at a time; while it runs, further input waits (the window keeps drawing).
 class TastaturInterface {
 public:
     virtual ~TastaturInterface() = default;

@@ -39,6 +39,10 @@ public:
     [[nodiscard]] std::string String() const override;
 
 private:
+    friend class Malflaeche;
+    // Replaces the content; only the surface does this, under the lock that every drawing holds.
+    void setzeInhalt(std::string neu) { inhalt = std::move(neu); }
+
     // The text field; C++ forbids a data member named like its class, so it is called inhalt.
     std::string inhalt;
 };

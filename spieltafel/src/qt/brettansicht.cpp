@@ -14,14 +14,24 @@ namespace spieltafel::qt {
 
 namespace {
 
-// How far the pointer must move from the press, in logical units along either axis, for the
-// gesture to become a drag.
-constexpr double ziehSchwelle = 2.0;
+unsigned knoepfe(Qt::MouseButtons b) {
+    unsigned k = KeinKnopf;
+    if (b & Qt::LeftButton) k |= LinkerKnopf;
+    if (b & Qt::RightButton) k |= RechterKnopf;
+    if (b & Qt::MiddleButton) k |= MittlererKnopf;
+    if (b & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)) k |= AndererKnopf;
+    return k;
+}
+
+Zeigerknopf zeigerknopf(const QMouseEvent& e) {
+    const QPointF p = e.position();
+    return Zeigerknopf{static_cast<float>(p.x()), static_cast<float>(p.y()), knoepfe(e.button()), knoepfe(e.buttons())};
+}
 
 }  // namespace
 
-BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, QWidget* eltern)
-    : QWidget(eltern), mal(std::move(flaeche)) {
+BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang, QWidget* eltern)
+    : QWidget(eltern), mal(std::move(flaeche)), eingabe(eingang) {
     // The board takes the focus only by Tab, never by a click.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,25 +75,12 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     if (!veraltet.load() && !ganzNeu) {
         return {};
     }
-    // Cleared before the snapshot, so a change that lands after it asks for the next build.
+    // Cleared before the cells are read, so a change that lands after it asks for the next build.
     veraltet.store(false);
     bild.setDevicePixelRatio(verhaeltnis);
-    const Bildstand stand = mal->Aufnahme();
     auto* pixel = reinterpret_cast<std::uint32_t*>(bild.bits());
     const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
-    Zeilenbereich bereich;
-    const bool nurAenderungen = !ganzNeu && gebautGueltig && stand.Matrix && gebauterZoom == stand.Zoom;
-    if (breite > 0 && hoehe > 0) {
-        bereich = nurAenderungen ? bauer.BaueNach(stand, *gebauteZellen, breite, hoehe, pixel, abstand)
-                                 : bauer.Baue(stand, breite, hoehe, pixel, abstand);
-    }
-    // After an update the copy has taken on the changed columns itself; after a full build it is
-    // taken whole.
-    if (stand.Matrix && !(nurAenderungen && breite > 0 && hoehe > 0)) {
-        *gebauteZellen = *stand.Matrix;
-    }
-    gebautGueltig = stand.Matrix != nullptr;
-    gebauterZoom = stand.Zoom;
+    const Zeilenbereich bereich = bauer.Aktualisiere(*mal, breite, hoehe, pixel, abstand, ganzNeu);
     ganzNeu = false;
     ++aufbauten;
     if (bereich.leer()) {
@@ -111,62 +108,18 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
 
 void BrettAnsicht::resizeEvent(QResizeEvent* e) {
     ganzNeu = true;
+    eingabe.SetzeGroesse(width(), height());
     QWidget::resizeEvent(e);
 }
 
-Zeigerereignis BrettAnsicht::ereignis(QPointF p) {
-    return Zeigerereignis{static_cast<float>(p.x()), static_cast<float>(p.y())};
-}
-
 void BrettAnsicht::mousePressEvent(QMouseEvent* e) {
-    // A further button pressed during a gesture belongs to that gesture.
-    if (e->buttons() == e->button()) {
-        druckpunkt = e->position();
-        gedrueckt = true;
-        ziehend = false;
-        nachZiehen = false;
-    }
+    eingabe.Gedrueckt(zeigerknopf(*e));
     e->accept();
 }
 
-void BrettAnsicht::mouseMoveEvent(QMouseEvent* e) {
-    if (!gedrueckt || e->buttons() == Qt::NoButton) {
-        return;
-    }
-    if (!ziehend) {
-        if (e->buttons() == Qt::RightButton) {
-            return;
-        }
-        const QPointF weg = e->position() - druckpunkt;
-        if (std::abs(weg.x()) < ziehSchwelle && std::abs(weg.y()) < ziehSchwelle) {
-            return;
-        }
-        ziehend = true;
-    }
-    mal->Dragged(ereignis(e->position()));
-}
+void BrettAnsicht::mouseMoveEvent(QMouseEvent* e) { eingabe.Bewegt(zeigerknopf(*e)); }
 
-void BrettAnsicht::mouseReleaseEvent(QMouseEvent* e) {
-    if (!gedrueckt) {
-        return;
-    }
-    const bool letzterKnopf = e->buttons() == Qt::NoButton;
-    if (ziehend) {
-        ziehend = false;
-        nachZiehen = true;
-        mal->DragEnd();
-    } else if (!nachZiehen && rect().contains(e->position().toPoint())) {
-        if (e->button() == Qt::LeftButton) {
-            mal->Tapped(ereignis(e->position()));
-        } else if (e->button() == Qt::RightButton) {
-            mal->TappedSecondary(ereignis(e->position()));
-        }
-    }
-    if (letzterKnopf) {
-        gedrueckt = false;
-        nachZiehen = false;
-    }
-}
+void BrettAnsicht::mouseReleaseEvent(QMouseEvent* e) { eingabe.Losgelassen(zeigerknopf(*e)); }
 
 void BrettAnsicht::wheelEvent(QWheelEvent* e) {
     QPoint schritt = e->angleDelta();
@@ -174,7 +127,7 @@ void BrettAnsicht::wheelEvent(QWheelEvent* e) {
     if ((e->modifiers() & Qt::ShiftModifier) && schritt.x() == 0) {
         schritt = QPoint(schritt.y(), 0);
     }
-    mal->Scrolled(Scrollereignis{static_cast<float>(schritt.x()), static_cast<float>(schritt.y())});
+    eingabe.Scrolled(Scrollereignis{static_cast<float>(schritt.x()), static_cast<float>(schritt.y())});
     e->accept();
 }
 
@@ -183,7 +136,7 @@ bool BrettAnsicht::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(e);
         if ((taste->key() == Qt::Key_Tab || taste->key() == Qt::Key_Backtab) && !taste->isAutoRepeat()) {
-            mal->KeyDown(Tastenereignis{Tastenname(*taste)});
+            eingabe.KeyDown(Tastenereignis{Tastenname(*taste)});
         }
     }
     return QWidget::event(e);
@@ -192,27 +145,28 @@ bool BrettAnsicht::event(QEvent* e) {
 void BrettAnsicht::keyPressEvent(QKeyEvent* e) {
     const Tastenereignis taste{Tastenname(*e)};
     if (e->isAutoRepeat()) {
-        mal->TypedKey(taste);
+        eingabe.TypedKey(taste);
     } else {
-        mal->KeyDown(taste);
+        mal->HalteTaste(taste.Name, true);
+        eingabe.KeyDown(taste);
     }
     e->accept();
 }
 
 void BrettAnsicht::keyReleaseEvent(QKeyEvent* e) {
     if (!e->isAutoRepeat()) {
-        mal->KeyUp(Tastenereignis{Tastenname(*e)});
+        eingabe.KeyUp(Tastenereignis{Tastenname(*e)});
     }
     e->accept();
 }
 
 void BrettAnsicht::focusInEvent(QFocusEvent* e) {
-    mal->FocusGained();
+    eingabe.Stelle([](Malflaeche& m) { m.FocusGained(); });
     QWidget::focusInEvent(e);
 }
 
 void BrettAnsicht::focusOutEvent(QFocusEvent* e) {
-    mal->FocusLost();
+    eingabe.Stelle([](Malflaeche& m) { m.FocusLost(); });
     QWidget::focusOutEvent(e);
 }
 

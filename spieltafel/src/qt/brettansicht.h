@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
@@ -11,17 +11,18 @@
 #include <spieltafel/malflaeche.h>
 
 #include "bild.h"
+#include "eingabe.h"
 #include "zustellung.h"
 
 namespace spieltafel::qt {
 
-/// The board region of the window: shows the surface's picture and turns Qt's mouse, wheel and key
-/// events into the surface's gestures and key names. It decides nothing itself.
+/// The board region of the window: shows the surface's picture and hands Qt's mouse and key
+/// events, as raw presses, moves, releases and key names, to the board's input. It decides nothing.
 class BrettAnsicht : public QWidget, public spieltafel::Raster {
     Q_OBJECT
 
 public:
-    BrettAnsicht(std::shared_ptr<Malflaeche> mal, QWidget* eltern = nullptr);
+    BrettAnsicht(std::shared_ptr<Malflaeche> mal, Eingabe& eingabe, QWidget* eltern = nullptr);
     ~BrettAnsicht() override;
 
     /// Marks the picture stale and asks for a repaint; safe from any thread.
@@ -52,11 +53,11 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    static Zeigerereignis ereignis(QPointF p);
     // The posted answer to a refresh request: brings the picture up to date and repaints what changed.
     void frischeAuf();
 
     std::shared_ptr<Malflaeche> mal;
+    Eingabe& eingabe;
     Zustellung zustellung{this};
     // Set by a refresh request from any thread: the matrix may have changed.
     std::atomic<bool> veraltet{true};
@@ -64,19 +65,7 @@ private:
     bool ganzNeu = true;
     Bildbauer bauer;
     QImage bild;
-    // The cells and zoom the picture was built from last, so that the next build rewrites only the
-    // rows that changed. A copy of its own: holding the surface's matrix would make every figure
-    // added to it copy the matrix first.
-    std::unique_ptr<Matrix> gebauteZellen = std::make_unique<Matrix>();
-    float gebauterZoom = 0;
-    bool gebautGueltig = false;
     int aufbauten = 0;
-
-    // The gesture under way: where the button went down and whether it became a drag.
-    QPointF druckpunkt;
-    bool gedrueckt = false;
-    bool ziehend = false;
-    bool nachZiehen = false;
 };
 
 }  // namespace spieltafel::qt

@@ -68,13 +68,16 @@ bool istKuerzel(const QKeyEvent& e) {
 
 }  // namespace
 
-Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b) {
+Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b), eingabe(std::make_unique<spieltafel::Eingabe>(b.Mal)) {
     setWindowTitle(QStringLiteral("Spieltafel"));
+    // Every pointer move is a drag step of its own: the toolkit must not merge quick moves, or a
+    // quick throw ends short of where the pointer was let go.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     // The window itself holds the focus while no control does: its key handler is the hook that
     // hears keys nobody else takes.
     setFocusPolicy(Qt::StrongFocus);
 
-    ansicht = new BrettAnsicht(brett.Mal, this);
+    ansicht = new BrettAnsicht(brett.Mal, *eingabe, this);
     labelTime = neueBeschriftung(QStringLiteral("0000"), this);
     labelTime->setStyleSheet(QStringLiteral("text-align: left;"));
     labelText = neueBeschriftung(QStringLiteral("Spieltafel"), this);
@@ -106,23 +109,48 @@ Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b) {
     brett.LabelTime = zeitBeschriftung.get();
     brett.LabelText = titelBeschriftung.get();
     brett.Mal->SetzeZoomfeld(zoomEingabe.get());
+    brett.Oeffnen();
 
     QApplication::instance()->installEventFilter(this);
     resize(408, 549);
 }
 
-Hauptfenster::~Hauptfenster() { Schliessen(); }
+Hauptfenster::~Hauptfenster() {
+    Schliessen();
+    // The board view hands its events to the input, which goes with this object's members, before
+    // the widget base would delete the view: it goes first.
+    delete ansicht;
+}
 
 void Hauptfenster::Schliessen() {
+    QApplication::instance()->removeEventFilter(this);
+    eingabe->Beende();
+    zustellung.Schliessen();
     zeitBeschriftung->Schliessen();
     titelBeschriftung->Schliessen();
     ansicht->Schliessen();
     brett.Mal->SetzeZoomfeld(nullptr);
+    brett.Mal->LasseTastenLos();
+    if (brett.Fenster == this) {
+        brett.Fenster = nullptr;
+        brett.LabelTime = nullptr;
+        brett.LabelText = nullptr;
+    }
 }
 
 void Hauptfenster::AktualisiereInhalt() {
     ansicht->Veralten();
     update();
+}
+
+void Hauptfenster::Ausfuehren(const std::function<void()>& arbeit) { zustellung.PosteUndWarte(arbeit); }
+
+bool Hauptfenster::event(QEvent* e) {
+    // Keys held while the window loses the focus are never seen going up.
+    if (e->type() == QEvent::WindowDeactivate) {
+        brett.Mal->LasseTastenLos();
+    }
+    return QWidget::event(e);
 }
 
 void Hauptfenster::keyPressEvent(QKeyEvent* e) {
@@ -132,7 +160,11 @@ void Hauptfenster::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (!istKuerzel(*e)) {
-        brett.Mal->taste(Tastenereignis{Tastenname(*e)});
+        const Tastenereignis taste{Tastenname(*e)};
+        if (!e->isAutoRepeat()) {
+            brett.Mal->HalteTaste(taste.Name, true);
+        }
+        eingabe->Taste(taste);
     }
     e->accept();
 }
@@ -154,6 +186,14 @@ bool Hauptfenster::focusNextPrevChild(bool next) {
 }
 
 bool Hauptfenster::eventFilter(QObject* objekt, QEvent* e) {
+    // A key goes up wherever the focus has gone meanwhile.
+    if (e->type() == QEvent::KeyRelease) {
+        auto* taste = static_cast<QKeyEvent*>(e);
+        auto* widget = qobject_cast<QWidget*>(objekt);
+        if (!taste->isAutoRepeat() && widget != nullptr && widget->window() == this) {
+            brett.Mal->HalteTaste(Tastenname(*taste), false);
+        }
+    }
     // A press or release over anything but the focused control takes the focus away from it; the
     // board gets the focus only by Tab.
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {

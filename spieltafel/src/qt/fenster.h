@@ -9,6 +9,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettansicht.h"
+#include "eingabe.h"
 #include "zustellung.h"
 
 namespace spieltafel::qt {
@@ -47,23 +48,30 @@ public:
     ~Hauptfenster() override;
 
     void AktualisiereInhalt() override;
+    void Ausfuehren(const std::function<void()>& arbeit) override;
 
     [[nodiscard]] BrettAnsicht* Ansicht() const { return ansicht; }
+    /// The board's input: its event thread runs the receivers and listeners.
+    [[nodiscard]] spieltafel::Eingabe& Eingabe() const { return *eingabe; }
     [[nodiscard]] QPushButton* LabelTime() const { return labelTime; }
     [[nodiscard]] QPushButton* LabelText() const { return labelText; }
     [[nodiscard]] QPushButton* LabelZoom() const { return labelZoom; }
     [[nodiscard]] QLineEdit* Zoomfeld() const { return zoomfeld; }
 
-    /// Ends every request from other threads; the window is going away.
+    /// Ends every request from other threads and unbinds from the board everything the window
+    /// bound to it; the window is going away.
     void Schliessen();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
     Spieltafel& brett;
+    std::unique_ptr<spieltafel::Eingabe> eingabe;
+    Zustellung zustellung{this};
     BrettAnsicht* ansicht;
     QPushButton* labelTime;
     QPushButton* labelText;

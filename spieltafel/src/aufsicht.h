@@ -1,0 +1,55 @@
+#pragma once
+
+// Program code called by the library (receivers, key listeners, the program function) runs under
+// supervision: an exception it throws is reported with where it came from instead of ending the
+// process, and a receiver or listener that holds back all input for long is named once.
+
+#include <chrono>
+#include <string>
+
+namespace spieltafel {
+
+/// How long a receiver or listener may hold back further input before it is named on standard error.
+inline constexpr std::chrono::milliseconds Geduld{2000};
+
+/// Marks a call of program code as running for as long as the object lives. The description names
+/// the code ("the receiver of figure \"ball\" in MitMausVerschoben"); a call that is still running
+/// after Geduld gets one line on standard error. Calls nest: the innermost is the one named.
+class Aufsicht {
+public:
+    explicit Aufsicht(std::string wer);
+    ~Aufsicht();
+    Aufsicht(const Aufsicht&) = delete;
+    Aufsicht& operator=(const Aufsicht&) = delete;
+
+private:
+    unsigned long long nummer;
+    unsigned long long vorige;
+};
+
+/// Called inside a catch block: one line on standard error naming wer and the exception's what(),
+/// and remembers that an exception was caught.
+void MeldeAusnahme(const std::string& wer) noexcept;
+
+/// Whether any exception of program code was caught so far in this process.
+[[nodiscard]] bool AusnahmeGemeldet() noexcept;
+
+/// Runs f() under supervision as wer; if it throws, reports it and gives ersatz.
+template <class Funktion, class Ergebnis>
+Ergebnis Beaufsichtigt(const std::string& wer, Funktion&& f, Ergebnis ersatz) noexcept {
+    try {
+        const Aufsicht aufsicht(wer);
+        return f();
+    } catch (...) {
+        MeldeAusnahme(wer);
+        return ersatz;
+    }
+}
+
+/// One line on standard error, but only the first time this kind of mistake is seen in the process.
+void WarneEinmal(const char* art, const std::string& zeile);
+
+/// A line on standard error, "spieltafel: " before it; lines of several threads never interleave.
+void SchreibeFehler(const std::string& zeile) noexcept;
+
+}  // namespace spieltafel

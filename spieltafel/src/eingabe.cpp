@@ -1,0 +1,199 @@
+#include "eingabe.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace spieltafel {
+
+namespace {
+
+// How far the pointer must move from the press, in logical units along either axis, for the
+// gesture to become a drag.
+constexpr float ziehSchwelle = 2.0F;
+
+// Whether a logical position lies in the region: positions are rounded to the nearest unit, halves
+// upward, as the toolkit rounds a pointer position to a widget's pixel.
+bool imBereich(float p, int groesse) {
+    const double gerundet = std::floor(static_cast<double>(p) + 0.5);
+    return gerundet >= 0 && gerundet < groesse;
+}
+
+}  // namespace
+
+void Gestenerkennung::Gedrueckt(const Zeigerknopf& e) {
+    // A further button pressed during a gesture belongs to that gesture.
+    if (e.Gehalten != e.Knopf) {
+        return;
+    }
+    druckX = e.X;
+    druckY = e.Y;
+    gedrueckt = true;
+    ziehend = false;
+    nachZiehen = false;
+}
+
+void Gestenerkennung::Bewegt(const Zeigerknopf& e) {
+    if (!gedrueckt || e.Gehalten == KeinKnopf) {
+        return;
+    }
+    if (!ziehend) {
+        if (e.Gehalten == RechterKnopf) {
+            return;
+        }
+        if (std::abs(e.X - druckX) < ziehSchwelle && std::abs(e.Y - druckY) < ziehSchwelle) {
+            return;
+        }
+        ziehend = true;
+    }
+    letzteX = e.X;
+    letzteY = e.Y;
+    mal->Dragged(Zeigerereignis{e.X, e.Y});
+}
+
+void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
+    if (!gedrueckt) {
+        return;
+    }
+    if (ziehend) {
+        // Moves may have been merged on their way here; the figure ends under the released pointer.
+        if (e.X != letzteX || e.Y != letzteY) {
+            mal->Dragged(Zeigerereignis{e.X, e.Y});
+        }
+        ziehend = false;
+        nachZiehen = true;
+        mal->DragEnd();
+    } else if (!nachZiehen && imBereich(e.X, breite) && imBereich(e.Y, hoehe)) {
+        if (e.Knopf == LinkerKnopf) {
+            mal->Tapped(Zeigerereignis{e.X, e.Y});
+        } else if (e.Knopf == RechterKnopf) {
+            mal->TappedSecondary(Zeigerereignis{e.X, e.Y});
+        }
+    }
+    if (e.Gehalten == KeinKnopf) {
+        gedrueckt = false;
+        nachZiehen = false;
+    }
+}
+
+struct Eingabe::Zustand {
+    std::shared_ptr<Malflaeche> mal;
+    Gestenerkennung gesten;
+    std::mutex sperre;
+    std::condition_variable wecker;
+    std::deque<std::function<void(Zustand&)>> schlange;
+    bool beschaeftigt = false;
+    bool beendet = false;
+    bool fadenZuEnde = false;
+    std::atomic<int> breite{0};
+    std::atomic<int> hoehe{0};
+
+    explicit Zustand(std::shared_ptr<Malflaeche> m) : mal(m), gesten(std::move(m)) {}
+
+    void laufe() {
+        std::unique_lock lock(sperre);
+        for (;;) {
+            wecker.wait(lock, [&] { return beendet || !schlange.empty(); });
+            if (beendet) {
+                break;
+            }
+            auto arbeit = std::move(schlange.front());
+            schlange.pop_front();
+            beschaeftigt = true;
+            lock.unlock();
+            arbeit(*this);
+            lock.lock();
+            beschaeftigt = false;
+            wecker.notify_all();
+        }
+        schlange.clear();
+        fadenZuEnde = true;
+        wecker.notify_all();
+    }
+
+    void stelle(std::function<void(Zustand&)> arbeit) {
+        {
+            std::lock_guard lock(sperre);
+            if (beendet) {
+                return;
+            }
+            schlange.push_back(std::move(arbeit));
+        }
+        wecker.notify_all();
+    }
+};
+
+Eingabe::Eingabe(std::shared_ptr<Malflaeche> mal) : zustand(std::make_shared<Zustand>(std::move(mal))) {
+    // The thread holds the state itself: if it is still inside a receiver when the board goes, it
+    // finishes that event and ends without touching anything freed.
+    faden = std::thread([z = zustand] { z->laufe(); });
+}
+
+Eingabe::~Eingabe() {
+    Beende();
+    std::unique_lock lock(zustand->sperre);
+    const bool zuEnde = zustand->wecker.wait_for(lock, std::chrono::milliseconds(100), [&] { return zustand->fadenZuEnde; });
+    lock.unlock();
+    if (zuEnde) {
+        faden.join();
+    } else {
+        faden.detach();
+    }
+}
+
+void Eingabe::SetzeGroesse(int breite, int hoehe) {
+    zustand->breite.store(breite);
+    zustand->hoehe.store(hoehe);
+}
+
+void Eingabe::Gedrueckt(const Zeigerknopf& e) {
+    zustand->stelle([e](Zustand& z) { z.gesten.Gedrueckt(e); });
+}
+
+void Eingabe::Bewegt(const Zeigerknopf& e) {
+    zustand->stelle([e](Zustand& z) { z.gesten.Bewegt(e); });
+}
+
+void Eingabe::Losgelassen(const Zeigerknopf& e) {
+    zustand->stelle([e](Zustand& z) { z.gesten.Losgelassen(e, z.breite.load(), z.hoehe.load()); });
+}
+
+void Eingabe::Scrolled(const Scrollereignis& e) {
+    zustand->stelle([e](Zustand& z) { z.mal->Scrolled(e); });
+}
+
+void Eingabe::Taste(const Tastenereignis& e) {
+    zustand->stelle([e](Zustand& z) { z.mal->taste(e); });
+}
+
+void Eingabe::KeyDown(const Tastenereignis& e) {
+    zustand->stelle([e](Zustand& z) { z.mal->KeyDown(e); });
+}
+
+void Eingabe::TypedKey(const Tastenereignis& e) {
+    zustand->stelle([e](Zustand& z) { z.mal->TypedKey(e); });
+}
+
+void Eingabe::KeyUp(const Tastenereignis& e) {
+    zustand->stelle([e](Zustand& z) { z.mal->KeyUp(e); });
+}
+
+void Eingabe::Stelle(std::function<void(Malflaeche&)> arbeit) {
+    zustand->stelle([a = std::move(arbeit)](Zustand& z) { a(*z.mal); });
+}
+
+void Eingabe::Warte() {
+    std::unique_lock lock(zustand->sperre);
+    zustand->wecker.wait(lock, [&] {
+        return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt);
+    });
+}
+
+void Eingabe::Beende() {
+    {
+        std::lock_guard lock(zustand->sperre);
+        zustand->beendet = true;
+    }
+    zustand->wecker.notify_all();
+}
+
+}  // namespace spieltafel

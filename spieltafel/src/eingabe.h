@@ -1,0 +1,110 @@
+#pragma once
+
+// The board's input: raw pointer presses, moves and releases and key events from a front end (the
+// window, or a test) become taps, drags and key names on one event thread of the board's own.
+// Everything that calls program code (receivers, key listeners) runs there, one event at a time
+// and in the order the events came, so a receiver that pauses or computes holds back only further
+// input: the window keeps drawing and closes at once.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <spieltafel/malflaeche.h>
+
+namespace spieltafel {
+
+/// Pointer buttons, as a set of bits.
+enum Knopf : unsigned {
+    KeinKnopf = 0,
+    LinkerKnopf = 1,
+    RechterKnopf = 2,
+    MittlererKnopf = 4,
+    AndererKnopf = 8,
+};
+
+/// A raw pointer event: where (logical units from the board's top-left corner), which button went
+/// down or up (none for a move) and which buttons are held after the event.
+struct Zeigerknopf {
+    float X = 0;
+    float Y = 0;
+    unsigned Knopf = KeinKnopf;
+    unsigned Gehalten = KeinKnopf;
+};
+
+/// Press, move and release into tap, secondary tap, drag steps and drag end.
+///
+/// A press starts a gesture when it is the only button held; a move of 2 logical units from the
+/// press along either axis, with any buttons held but the right one alone, makes it a drag, and
+/// every later move is a drag step. A release after a drag ends it (its own position is the last
+/// step when the pointer moved since the last step seen); a release without a drag inside the
+/// board region is a tap (left button) or a secondary tap (right button); the first release after
+/// a drag is never a tap. Not thread-safe: the event thread alone drives it.
+class Gestenerkennung {
+public:
+    explicit Gestenerkennung(std::shared_ptr<Malflaeche> mal) : mal(std::move(mal)) {}
+
+    void Gedrueckt(const Zeigerknopf& e);
+    void Bewegt(const Zeigerknopf& e);
+    /// breite and hoehe: the board region's size in logical units, for "a release inside it".
+    void Losgelassen(const Zeigerknopf& e, int breite, int hoehe);
+
+private:
+    std::shared_ptr<Malflaeche> mal;
+    float druckX = 0;
+    float druckY = 0;
+    float letzteX = 0;
+    float letzteY = 0;
+    bool gedrueckt = false;
+    bool ziehend = false;
+    bool nachZiehen = false;
+};
+
+/// The event thread and the gesture recognition of one board. Every operation may be called from
+/// any thread; each event is queued and handled on the event thread in the order given.
+class Eingabe {
+public:
+    explicit Eingabe(std::shared_ptr<Malflaeche> mal);
+    /// Ends the event thread. An event being handled (a receiver that still runs) is not waited for
+    /// beyond a moment: its thread then finishes on its own.
+    ~Eingabe();
+    Eingabe(const Eingabe&) = delete;
+    Eingabe& operator=(const Eingabe&) = delete;
+
+    /// The board region's size in logical units (a tap counts only inside it).
+    void SetzeGroesse(int breite, int hoehe);
+
+    void Gedrueckt(const Zeigerknopf& e);
+    void Bewegt(const Zeigerknopf& e);
+    void Losgelassen(const Zeigerknopf& e);
+
+    /// A wheel step over the board. It goes in line with the pointer events, so that a drag given
+    /// before it is handled at the zoom it was made at.
+    void Scrolled(const Scrollereignis& e);
+
+    /// A key press that the window itself hears (no control has the focus).
+    void Taste(const Tastenereignis& e);
+    /// A key press, an auto-repeated press and a key release while the board has the focus.
+    void KeyDown(const Tastenereignis& e);
+    void TypedKey(const Tastenereignis& e);
+    void KeyUp(const Tastenereignis& e);
+
+    /// Runs arbeit on the event thread after every event given so far.
+    void Stelle(std::function<void(Malflaeche&)> arbeit);
+    /// Waits until every event given so far has been handled (tests, and a front end that steps).
+    void Warte();
+    /// From now on events are dropped; an event being handled runs to its end.
+    void Beende();
+
+private:
+    struct Zustand;
+    std::shared_ptr<Zustand> zustand;
+    std::thread faden;
+};
+
+}  // namespace spieltafel

@@ -1,0 +1,197 @@
+// The board's input without a window: raw presses, moves and releases become gestures, and every
+// receiver and listener runs on the event thread, one event at a time and in order.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+#include <spieltafel/spieltafel.h>
+
+#include "aufsicht.h"
+#include "eingabe.h"
+#include "gemeinsam/aufzeichner.h"
+
+namespace spieltafel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Aufzeichner;
+
+struct Gestenfall {
+    const char* beschreibung;
+    // P press, M move, R release: position, the button that changed, the buttons held afterwards.
+    std::vector<std::tuple<char, float, float, unsigned, unsigned>> ereignisse;
+    std::vector<std::string> fragen;
+    std::pair<std::int64_t, std::int64_t> ende;  // the figure's corner afterwards
+};
+
+void PrintTo(const Gestenfall& f, std::ostream* os) { *os << f.beschreibung; }
+
+class Gesten : public testing::TestWithParam<Gestenfall> {};
+
+constexpr unsigned L = LinkerKnopf;
+constexpr unsigned R = RechterKnopf;
+constexpr unsigned M = MittlererKnopf;
+constexpr unsigned N = KeinKnopf;
+
+// A 41 x 41 square at (100, 100) on a board region of 400 x 500.
+TEST_P(Gesten, PressMoveAndReleaseBecomeTheRightQuestions) {
+    auto mal = NewMalflaeche();
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    auto figur = mal->NeuesRechteckInteraktiv(empfaenger, "f", 100, 100, 40, 40);
+    Gestenerkennung gesten(mal);
+    for (const auto& [art, x, y, knopf, gehalten] : GetParam().ereignisse) {
+        const Zeigerknopf e{x, y, knopf, gehalten};
+        if (art == 'P') {
+            gesten.Gedrueckt(e);
+        } else if (art == 'M') {
+            gesten.Bewegt(e);
+        } else {
+            gesten.Losgelassen(e, 400, 500);
+        }
+    }
+    EXPECT_EQ(empfaenger->fragen, GetParam().fragen);
+    EXPECT_EQ(std::make_pair(figur->GetX(), figur->GetY()), GetParam().ende);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Gesten,
+    testing::Values(
+        Gestenfall{"a move of 1.9 units stays a tap at the release position",
+                   {{'P', 110, 110, L, L}, {'M', 111.9F, 110, N, L}, {'R', 111.9F, 110, L, N}},
+                   {"A f 100 100", "L f 100 100"}, {100, 100}},
+        Gestenfall{"a move of 2 units is a drag; its release ends it and is no tap",
+                   {{'P', 110, 110, L, L}, {'M', 112, 110, N, L}, {'M', 120, 130, N, L}, {'R', 120, 130, L, N}},
+                   {"A f 100 100", "V f 100 100", "L f 108 120"}, {108, 120}},
+        Gestenfall{"a release away from the last move is the drag's last step: the figure ends under it",
+                   {{'P', 110, 110, L, L}, {'M', 112, 110, N, L}, {'M', 120, 130, N, L}, {'R', 124, 135, L, N}},
+                   {"A f 100 100", "V f 100 100", "V f 108 120", "L f 112 125"}, {112, 125}},
+        Gestenfall{"the right button alone never drags and its tap asks nobody",
+                   {{'P', 110, 110, R, R}, {'M', 130, 140, N, R}, {'R', 130, 140, R, N}}, {}, {100, 100}},
+        Gestenfall{"the middle button drags",
+                   {{'P', 110, 110, M, M}, {'M', 115, 110, N, M}, {'R', 115, 110, M, N}},
+                   {"A f 100 100", "L f 100 100"}, {100, 100}},
+        Gestenfall{"a second button during a gesture belongs to it; the first release ends the drag",
+                   {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'P', 115, 110, R, L | R},
+                    {'R', 115, 110, R, L}, {'R', 115, 110, L, N}},
+                   {"A f 100 100", "L f 100 100"}, {100, 100}},
+        Gestenfall{"a drag's release is no tap; a tap after it frees the surface, the next one asks",
+                   {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'R', 115, 110, L, N},
+                    {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
+                   {"A f 100 100", "L f 100 100", "A f 100 100", "L f 100 100"}, {100, 100}},
+        Gestenfall{"a release outside the board region after no drag is no tap",
+                   {{'P', 110, 110, L, L}, {'R', -0.6F, 110, L, N}}, {}, {100, 100}},
+        Gestenfall{"a move without a press does nothing", {{'M', 130, 130, N, L}, {'R', 130, 130, L, N}}, {},
+                   {100, 100}}));
+
+// A receiver that blocks until the test lets it go, and says when it has started.
+class Sperrer : public MausInterface {
+public:
+    std::mutex sperre;
+    std::condition_variable wecker;
+    bool begonnen = false;
+    bool frei = false;
+
+    bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override {
+        std::unique_lock lock(sperre);
+        begonnen = true;
+        wecker.notify_all();
+        wecker.wait(lock, [&] { return frei; });
+        return true;
+    }
+    bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
+    bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
+
+    void warteAufBeginn() {
+        std::unique_lock lock(sperre);
+        wecker.wait(lock, [&] { return begonnen; });
+    }
+    void gibFrei() {
+        std::lock_guard lock(sperre);
+        frei = true;
+        wecker.notify_all();
+    }
+};
+
+TEST(Ereignisfaden, AReceiverThatWaitsHoldsBackOnlyFurtherInput) {
+    auto mal = NewMalflaeche();
+    auto sperrer = std::make_shared<Sperrer>();
+    mal->NeuerKreisInteraktiv(sperrer, "ball", 100, 100, 10);
+    Eingabe eingabe(mal);
+    eingabe.SetzeGroesse(400, 500);
+    eingabe.Gedrueckt({110, 110, L, L});
+    eingabe.Losgelassen({110, 110, L, N});
+    sperrer->warteAufBeginn();
+    // The thread that hands the events over is free: it adds a figure and reads the picture while
+    // the receiver still waits.
+    mal->NeuesRechteck(300, 300, 10, 10);
+    EXPECT_TRUE(mal->Matrix()->Gesetzt(300, 300));
+    // A key given now waits for the receiver; it is heard after it, in order.
+    struct Lauscher : TastaturInterface {
+        std::vector<std::string> namen;
+        void TasteGedrueckt(const std::string& name) override { namen.push_back(name); }
+    };
+    auto lauscher = std::make_shared<Lauscher>();
+    mal->WillTasteninfo(lauscher);
+    eingabe.Taste({"Left"});
+    sperrer->gibFrei();
+    eingabe.Warte();
+    EXPECT_EQ(lauscher->namen, std::vector<std::string>{"Left"});
+}
+
+TEST(Ereignisfaden, ClosingDoesNotWaitForAReceiverThatStillRuns) {
+    auto mal = NewMalflaeche();
+    auto sperrer = std::make_shared<Sperrer>();
+    mal->NeuerKreisInteraktiv(sperrer, "ball", 100, 100, 10);
+    const auto vorher = std::chrono::steady_clock::now();
+    {
+        Eingabe eingabe(mal);
+        eingabe.SetzeGroesse(400, 500);
+        eingabe.Gedrueckt({110, 110, L, L});
+        eingabe.Losgelassen({110, 110, L, N});
+        sperrer->warteAufBeginn();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - vorher, 2s);
+    // Let the detached event thread finish its event; it touches only what it holds itself.
+    sperrer->gibFrei();
+}
+
+// A receiver or listener that throws is reported by name, its answer counts as false, and the
+// board goes on.
+TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
+    struct Werfer : MausInterface {
+        bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
+        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override { return true; }
+        bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override {
+            throw std::runtime_error("kaputt");
+        }
+    };
+    struct WerfenderLauscher : TastaturInterface {
+        void TasteGedrueckt(const std::string&) override { throw 42; }
+    };
+    Malflaeche mal;
+    auto ball = mal.NeuerKreisInteraktiv(std::make_shared<Werfer>(), "ball", 100, 100, 10);
+    mal.WillTasteninfo(std::make_shared<WerfenderLauscher>());
+    testing::internal::CaptureStderr();
+    mal.Dragged({110, 110});
+    mal.Dragged({150, 150});
+    mal.taste({"A"});
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_NE(fehler.find("spieltafel: the receiver of figure \"ball\" in MitMausVerschoben threw an exception: kaputt\n"),
+              std::string::npos)
+        << fehler;
+    EXPECT_NE(fehler.find("spieltafel: a key listener in TasteGedrueckt(\"A\") threw something that is not a "
+                          "std::exception\n"),
+              std::string::npos)
+        << fehler;
+    EXPECT_EQ(ball->GetX(), 100) << "the refused step leaves the ball";
+    EXPECT_TRUE(AusnahmeGemeldet());
+}
+
+}  // namespace
+}  // namespace spieltafel
