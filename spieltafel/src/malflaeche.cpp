@@ -43,6 +43,10 @@ bool fragVerschoben(const Verschiebbar& v) {
     });
 }
 
+std::string punkt(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::string antwort(bool a) { return a ? "true" : "false"; }
+
 }  // namespace
 
 std::int64_t Brettpunkt(float p, float zoom) noexcept {
@@ -71,6 +75,23 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
 Malflaeche::Malflaeche() : matrix(NewMatrix()) {}
 
 std::shared_ptr<Malflaeche> NewMalflaeche() { return std::make_shared<Malflaeche>(); }
+
+void Malflaeche::SetzeSpur(std::function<void(const std::string&)> neu) {
+    std::lock_guard lock(sperre);
+    spurGesetzt.store(static_cast<bool>(neu), std::memory_order_relaxed);
+    spur = std::move(neu);
+}
+
+void Malflaeche::spure(const std::string& zeile) const {
+    std::function<void(const std::string&)> ziel;
+    {
+        std::lock_guard lock(sperre);
+        ziel = spur;
+    }
+    if (ziel) {
+        ziel(zeile);
+    }
+}
 
 void Malflaeche::SetzeRaster(spieltafel::Raster* ras) {
     std::lock_guard lock(sperre);
@@ -346,28 +367,43 @@ void Malflaeche::Abwischen() {
 
 void Malflaeche::Tapped(Zeigerereignis e) {
     std::shared_ptr<Verschiebbar> getroffen;
+    std::int64_t bx = 0;
+    std::int64_t by = 0;
+    std::size_t anzahl = 0;
+    bool befreit = false;
     {
         std::lock_guard lock(sperre);
-        if (dragging) {
-            // The first tap after a drag only frees the surface.
-            dragging = false;
-            return;
-        }
-        const std::int64_t bx = Brettpunkt(e.X, zoom);
-        const std::int64_t by = Brettpunkt(e.Y, zoom);
+        bx = Brettpunkt(e.X, zoom);
+        by = Brettpunkt(e.Y, zoom);
+        // The first tap after a drag only frees the surface.
+        befreit = std::exchange(dragging, false);
+        anzahl = klickbar.size();
         // The figure registered last is on top for a tap.
-        for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
+        for (auto it = klickbar.rbegin(); it != klickbar.rend() && !befreit; ++it) {
             if ((*it)->Objekt->IstEnthalten(bx, by)) {
                 getroffen = *it;
                 break;
             }
         }
     }
-    if (!getroffen || !getroffen->Empfaenger) {
+    if (befreit) {
+        if (spurAn()) spure("tap at " + punkt(bx, by) + ": only frees the board after a drag; nobody is asked");
         return;
     }
-    fragAngeklickt(*getroffen);
-    fragLosgelassen(*getroffen);
+    if (!getroffen || !getroffen->Empfaenger) {
+        if (spurAn()) {
+            spure("tap at " + punkt(bx, by) + ": " +
+                  (getroffen ? "\"" + getroffen->Name + "\" has no receiver"
+                             : "no registered figure there (" + std::to_string(anzahl) + " registered)"));
+        }
+        return;
+    }
+    const bool a = fragAngeklickt(*getroffen);
+    const bool l = fragLosgelassen(*getroffen);
+    if (spurAn()) {
+        spure("tap at " + punkt(bx, by) + ": \"" + getroffen->Name + "\" hit, MitMausAngeklickt -> " + antwort(a) +
+              ", MitMausLosgelassen -> " + antwort(l) + " (answers of a tap move nothing)");
+    }
 }
 
 void Malflaeche::TappedSecondary(Zeigerereignis /*e*/) {}
@@ -378,6 +414,10 @@ void Malflaeche::Dragged(Zeigerereignis e) {
         std::lock_guard lock(sperre);
         zugLaeuft = true;
         if (zugVerworfen) {
+            if (spurAn()) {
+                spure("drag step at " + punkt(Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)) +
+                      ": its figure was taken off the board; the rest of this drag moves nothing");
+            }
             return;
         }
         if (dragging) {
@@ -395,10 +435,12 @@ void Malflaeche::greife(Zeigerereignis e) {
     std::shared_ptr<Verschiebbar> kandidat;
     std::int64_t bx = 0;
     std::int64_t by = 0;
+    std::size_t anzahl = 0;
     {
         std::lock_guard lock(sperre);
         bx = Brettpunkt(e.X, zoom);
         by = Brettpunkt(e.Y, zoom);
+        anzahl = klickbar.size();
         // Every entry is tested and each hit replaces the last: the earliest registration wins.
         for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
             if ((*it)->Objekt->IstEnthalten(bx, by)) {
@@ -406,24 +448,43 @@ void Malflaeche::greife(Zeigerereignis e) {
             }
         }
     }
-    if (!kandidat || !kandidat->Empfaenger || !fragAngeklickt(*kandidat)) {
+    const std::string wo = "drag step at " + punkt(bx, by) + ": ";
+    if (!kandidat || !kandidat->Empfaenger) {
+        if (spurAn()) {
+            spure(wo + (kandidat ? "\"" + kandidat->Name + "\" has no receiver"
+                                 : "no registered figure there (" + std::to_string(anzahl) + " registered), grabs nothing"));
+        }
         return;
     }
-    std::lock_guard lock(sperre);
-    // The receiver may have taken its figure off the board while it answered.
-    if (zugVerworfen || std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
+    if (!fragAngeklickt(*kandidat)) {
+        if (spurAn()) spure(wo + "grabs \"" + kandidat->Name + "\"? MitMausAngeklickt -> false, not grabbed");
         return;
     }
-    const Geo& fig = *kandidat->Objekt;
-    const Breit versatzX = Breit(bx) - fig.GetX();
-    const Breit versatzY = Breit(by) - fig.GetY();
-    dragX = Versatz{versatzX.oben(), versatzX.unten()};
-    dragY = Versatz{versatzY.oben(), versatzY.unten()};
-    dragging = true;
-    dragEv = e;
-    selektiert = kandidat;
-    if (zeichnenAn) {
-        neuZeichnenGesperrt();
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    {
+        std::lock_guard lock(sperre);
+        // The receiver may have taken its figure off the board while it answered.
+        if (zugVerworfen || std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
+            return;
+        }
+        const Geo& fig = *kandidat->Objekt;
+        x = fig.GetX();
+        y = fig.GetY();
+        const Breit versatzX = Breit(bx) - x;
+        const Breit versatzY = Breit(by) - y;
+        dragX = Versatz{versatzX.oben(), versatzX.unten()};
+        dragY = Versatz{versatzY.oben(), versatzY.unten()};
+        dragging = true;
+        dragEv = e;
+        selektiert = kandidat;
+        if (zeichnenAn) {
+            neuZeichnenGesperrt();
+        }
+    }
+    if (spurAn()) {
+        spure(wo + "grabs \"" + kandidat->Name + "\", MitMausAngeklickt -> true, at " + punkt(x, y) +
+              ", later steps keep the pointer " + punkt(bx - x, by - y) + " from its corner");
     }
 }
 
@@ -434,18 +495,26 @@ void Malflaeche::setzeNachZeiger(Geo& fig, Zeigerereignis e) const {
 }
 
 void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt) {
+    const Geo& fig = *gewaehlt->Objekt;
+    const std::string wo = spurAn() ? "drag step at " + punkt(Brettpunkt(e.X, Zoom()), Brettpunkt(e.Y, Zoom())) +
+                                          ": \"" + gewaehlt->Name + "\" selected, MitMausVerschoben -> "
+                                    : std::string();
     if (!gewaehlt->Empfaenger || !fragVerschoben(*gewaehlt)) {
+        if (spurAn()) spure(wo + "false, stays at " + punkt(fig.GetX(), fig.GetY()));
         return;
     }
-    std::lock_guard lock(sperre);
-    if (selektiert != gewaehlt) {
-        return;  // taken off the board while its receiver answered
+    {
+        std::lock_guard lock(sperre);
+        if (selektiert != gewaehlt) {
+            return;  // taken off the board while its receiver answered
+        }
+        setzeNachZeiger(*gewaehlt->Objekt, e);
+        dragEv = e;
+        if (zeichnenAn) {
+            neuZeichnenGesperrt();
+        }
     }
-    setzeNachZeiger(*gewaehlt->Objekt, e);
-    dragEv = e;
-    if (zeichnenAn) {
-        neuZeichnenGesperrt();
-    }
+    if (spurAn()) spure(wo + "true, moves to " + punkt(fig.GetX(), fig.GetY()));
 }
 
 void Malflaeche::DragEnd() {
@@ -457,24 +526,31 @@ void Malflaeche::DragEnd() {
             return;
         }
         if (!dragging || !selektiert) {
+            if (spurAn()) spure("drag end: nothing was grabbed, nobody is asked");
             return;
         }
         gewaehlt = selektiert;
     }
+    const Geo& fig = *gewaehlt->Objekt;
+    const std::string wo = "drag end: \"" + gewaehlt->Name + "\", MitMausLosgelassen -> ";
     if (!gewaehlt->Empfaenger || !fragLosgelassen(*gewaehlt)) {
+        if (spurAn()) spure(wo + "false, stays at " + punkt(fig.GetX(), fig.GetY()));
         return;
     }
-    std::lock_guard lock(sperre);
-    if (selektiert != gewaehlt) {
-        return;
+    {
+        std::lock_guard lock(sperre);
+        if (selektiert != gewaehlt) {
+            return;
+        }
+        if (dragEv) {
+            // The remembered position is converted again with the zoom as it is now.
+            setzeNachZeiger(*gewaehlt->Objekt, *dragEv);
+        }
+        if (zeichnenAn) {
+            neuZeichnenGesperrt();
+        }
     }
-    if (dragEv) {
-        // The remembered position is converted again with the zoom as it is now.
-        setzeNachZeiger(*gewaehlt->Objekt, *dragEv);
-    }
-    if (zeichnenAn) {
-        neuZeichnenGesperrt();
-    }
+    if (spurAn()) spure(wo + "true, placed at " + punkt(fig.GetX(), fig.GetY()));
 }
 
 // ---- Wheel and keys ------------------------------------------------------------------------------

@@ -7,9 +7,52 @@
 
 namespace spieltafel {
 
-Spieltafel::Spieltafel(Zeitquelle quelle)
+namespace {
+
+// The steady clock, or a clock a test moves by hand. A sleep waits in real time for as long as the
+// clock says is left, and ends early when the board closes.
+class Echtuhr : public Uhrwerk {
+public:
+    explicit Echtuhr(Zeitquelle quelle) : quelle(std::move(quelle)) {}
+
+    Uhrzeit Jetzt() override { return quelle ? quelle() : std::chrono::steady_clock::now(); }
+
+    void SchlafeBis(Uhrzeit bis) override {
+        std::unique_lock lock(sperre);
+        while (!geweckt) {
+            const auto rest = bis - Jetzt();
+            if (rest <= Uhrzeit::duration::zero()) {
+                return;
+            }
+            wecker.wait_for(lock, rest);
+        }
+    }
+
+    void Wecke() override {
+        {
+            std::lock_guard lock(sperre);
+            geweckt = true;
+        }
+        wecker.notify_all();
+    }
+
+private:
+    Zeitquelle quelle;
+    std::mutex sperre;
+    std::condition_variable wecker;
+    bool geweckt = false;
+};
+
+}  // namespace
+
+std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt) { return std::make_shared<Echtuhr>(std::move(jetzt)); }
+
+Spieltafel::Spieltafel(Zeitquelle quelle) : Spieltafel(NewUhrwerk(std::move(quelle))) {}
+
+Spieltafel::Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> werk)
     : Mal(NewMalflaeche()),
-      uhr(std::make_unique<Stoppuhr>(quelle ? std::move(quelle) : Zeitquelle([] { return std::chrono::steady_clock::now(); }),
+      uhrwerk(werk ? std::move(werk) : NewUhrwerk()),
+      uhr(std::make_unique<Stoppuhr>([w = uhrwerk] { return w->Jetzt(); },
                                      [this](const std::string& text) {
                                          if (LabelTime != nullptr) {
                                              LabelTime->SetzeText(text);
@@ -99,21 +142,14 @@ void Spieltafel::Pause(std::int64_t ms) {
     }
     // The deadline is computed in a range that cannot overflow: a pause of years is a pause until
     // the window closes.
-    const auto bis = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40));
-    std::unique_lock lock(pausenSperre);
-    pausenWecker.wait_until(lock, bis, [&] { return geschlossen; });
+    uhrwerk->SchlafeBis(uhrwerk->Jetzt() + std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40)));
 }
 
 void Spieltafel::Oeffnen() noexcept { offen.store(true, std::memory_order_release); }
 
 void Spieltafel::Schliessen() {
     offen.store(false, std::memory_order_release);
-    {
-        std::lock_guard lock(pausenSperre);
-        geschlossen = true;
-    }
-    pausenWecker.notify_all();
+    uhrwerk->Wecke();
     uhr->Schliesse();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -183,6 +185,9 @@ public:
     /// The window lost the focus: every key counts as released.
     void LasseTastenLos();
 
+    /// Hands every pointer decision to spur as one line of text (none: no trace).
+    void SetzeSpur(std::function<void(const std::string&)> spur);
+
     /// The pixel callback: the colour of raster pixel (xx, yy); w and h are not used.
     [[nodiscard]] std::uint16_t zeichnen(std::int64_t xx, std::int64_t yy, std::int64_t w, std::int64_t h) const;
     /// Copies the current cells into ziel and gives the zoom, taken together; the surface's own
@@ -238,6 +243,9 @@ private:
     void neuZeichnenGesperrt();
     // Repaint request; the caller may hold the lock (the raster only posts a request).
     void repaintGesperrt() const;
+    // Whether pointer decisions are traced, and hands one line to the trace; without the lock.
+    [[nodiscard]] bool spurAn() const noexcept { return spurGesetzt.load(std::memory_order_relaxed); }
+    void spure(const std::string& zeile) const;
 
     mutable std::mutex sperre;
     spieltafel::Raster* raster = nullptr;
@@ -262,6 +270,8 @@ private:
     float zoom = 1.0F;
     spieltafel::Zoomfeld* zoomfeld = nullptr;
     bool zeichnenAn = true;
+    std::atomic<bool> spurGesetzt{false};
+    std::function<void(const std::string&)> spur;
 };
 
 /// A new surface: a white matrix, zoom 1, drawing on, every list empty.

@@ -50,6 +50,21 @@ public:
 using Uhrzeit = std::chrono::steady_clock::time_point;
 using Zeitquelle = std::function<Uhrzeit()>;
 
+/// The clock a board reads and sleeps by: the steady clock, or the test board's own clock.
+class Uhrwerk {
+public:
+    virtual ~Uhrwerk() = default;
+    /// The time now.
+    [[nodiscard]] virtual Uhrzeit Jetzt() = 0;
+    /// Sleeps until the clock reads bis, or until Wecke was called.
+    virtual void SchlafeBis(Uhrzeit bis) = 0;
+    /// Ends every sleep now and makes every later one return at once: the board is closing.
+    virtual void Wecke() = 0;
+};
+
+/// The steady clock, or jetzt when given (a clock a test moves by hand, which nothing sleeps by).
+std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt = {});
+
 /// The board: one window with the drawing surface, the control row and the stopwatch.
 ///
 /// Every operation may be called from any thread: from the program function, from a receiver or
@@ -58,6 +73,8 @@ class Spieltafel {
 public:
     /// A board whose stopwatch reads jetzt (the steady clock unless given).
     explicit Spieltafel(Zeitquelle jetzt = {});
+    /// A board that reads and sleeps by uhrwerk.
+    explicit Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk);
     ~Spieltafel();
     Spieltafel(const Spieltafel&) = delete;
     Spieltafel& operator=(const Spieltafel&) = delete;
@@ -162,11 +179,9 @@ private:
     // The zoom field's change handler, on the thread that owns the field.
     void aendereZoomHier(const std::string& text);
 
+    std::shared_ptr<spieltafel::Uhrwerk> uhrwerk;
     std::unique_ptr<Stoppuhr> uhr;
     std::atomic<bool> offen{false};
-    mutable std::mutex pausenSperre;
-    std::condition_variable pausenWecker;
-    bool geschlossen = false;
 
     mutable std::mutex zoomSperre;
     float zoom = 1.0F;

@@ -1,0 +1,115 @@
+#pragma once
+
+// A board without a window, for tests of games: the program runs as under NewSpieltafel, but the
+// test owns the clock, gives the input and reads the board back as text.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spieltafel/spieltafel.h>
+
+namespace spieltafel {
+
+/// A place on the board for the test board's input: a board cell (its centre at the current
+/// zoom) or a position in the board region of the window, in logical units as the pointer gives it.
+struct Ort {
+    double X = 0;
+    double Y = 0;
+    bool ImFenster = false;
+
+    /// The centre of board cell (x, y).
+    static Ort Brett(double x, double y) { return Ort{x, y, false}; }
+    /// Position (x, y) in the window's board region (at zoom 1 the same as the cell's corner).
+    static Ort Fenster(double x, double y) { return Ort{x, y, true}; }
+};
+
+/// A pointer button of the test board.
+enum class Maustaste { Links, Rechts, Mitte };
+
+/// A board without a window. It runs a program function exactly as NewSpieltafel does — in a thread
+/// of its own, against a board with a surface, a zoom field and a control row — and delivers input
+/// through the same core code as the real window. Its clock moves only when the test says
+/// (Vergehen): the stopwatch, Pause, LeseUhr and the seconds label read it, and nothing sleeps for
+/// real. Every input operation returns once the input has been handled (or its receiver waits in
+/// Pause).
+class Pruefbrett {
+public:
+    /// Seeds Zufall with saat and starts programm; returns once the program waits in Pause or has
+    /// ended. A program function that neither pauses nor ends within ten seconds of real time
+    /// is reported with an exception.
+    explicit Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t saat = 1);
+    /// Closes the board: Pause returns at once and Offen() is false, so a game's loop ends; waits
+    /// for the program function to end (a few seconds at most).
+    ~Pruefbrett();
+    Pruefbrett(const Pruefbrett&) = delete;
+    Pruefbrett& operator=(const Pruefbrett&) = delete;
+
+    /// The board the program runs on.
+    [[nodiscard]] Spieltafel& Brett();
+
+    // ---- The clock ----------------------------------------------------------------------------
+
+    /// Advances the clock by ms milliseconds, waking every Pause that ends on the way in order, and
+    /// returns once every thread of the program again waits in Pause or has ended.
+    void Vergehen(std::int64_t ms);
+    /// The milliseconds the clock has advanced since the board was made.
+    [[nodiscard]] std::int64_t Zeit() const;
+
+    // ---- Input --------------------------------------------------------------------------------
+
+    void Druecke(Ort ort, Maustaste taste = Maustaste::Links);
+    void Bewege(Ort ort);
+    void LasseLos(Ort ort, Maustaste taste = Maustaste::Links);
+    /// Press and release at one place.
+    void Tippe(Ort ort, Maustaste taste = Maustaste::Links);
+    /// Press at the first place, a move to each further one, release at the last.
+    void Ziehe(const std::vector<Ort>& weg, Maustaste taste = Maustaste::Links);
+    /// Wheel steps over the board: positive toward the user (larger), negative away (smaller).
+    void Rad(int schritte);
+    /// A key goes down or up, by its board name ("Left", "A", "Space"); nothing else has the focus.
+    void TasteRunter(const std::string& name);
+    void TasteHoch(const std::string& name);
+    /// A key pressed and released.
+    void Taste(const std::string& name);
+    /// Types text into the zoom field, one character at a time after what it holds.
+    void TippeInsZoomfeld(const std::string& text);
+    /// Empties the zoom field, as selecting its text and deleting it would.
+    void LeereZoomfeld();
+
+    // ---- What a test reads --------------------------------------------------------------------
+
+    /// The board's cells from (x0, y0) to (x1, y1), both included, as rows of '#' (black) and
+    /// '.' (white), each row ended by a line feed; the frame counts as black.
+    [[nodiscard]] std::string Bild(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
+    /// The whole board so.
+    [[nodiscard]] std::string Bild() const;
+    /// The whole board as a plain PBM file (P1).
+    [[nodiscard]] std::string BildPbm() const;
+    /// The picture at the current zoom, as the window would show the whole board, as a plain PBM file.
+    [[nodiscard]] std::string RasterPbm() const;
+    /// Whether cell (x, y) is black (a figure's cell or the frame).
+    [[nodiscard]] bool Schwarz(std::int64_t x, std::int64_t y) const;
+    /// The text in the bitmap font whose glyphs sit in the eight rows above y from column x on, read
+    /// up to the first cell block that is no glyph; trailing blanks left out.
+    [[nodiscard]] std::string LeseText(std::int64_t x, std::int64_t y) const;
+    /// The control row: the stopwatch label, the middle label and the zoom field's text.
+    [[nodiscard]] std::string Zeitanzeige() const;
+    [[nodiscard]] std::string Titel() const;
+    [[nodiscard]] std::string Zoomtext() const;
+    /// Every line the process printed on standard output since the board was made (none where
+    /// standard output cannot be caught).
+    [[nodiscard]] std::vector<std::string> Ausgabe() const;
+    /// The pointer decisions of the board so far, one line each.
+    [[nodiscard]] std::vector<std::string> Spur() const;
+
+private:
+    struct Innen;
+    // Shared with the program's thread, which may outlive the test board when its program ignores
+    // that the board has closed.
+    std::shared_ptr<Innen> innen;
+};
+
+}  // namespace spieltafel

@@ -1,0 +1,163 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "ausgabefang.h"
+
+namespace spieltafel {
+
+namespace {
+
+// Standard output is turned into a pipe; a thread reads it, keeps a copy and writes everything on
+// to the descriptor it came from. To know that every byte written so far has been read, a reader
+// writes a marker into the pipe and waits until the thread has seen it.
+class Rohrfang : public Ausgabefang {
+public:
+    Rohrfang() {
+        std::fflush(stdout);
+        int enden[2];
+        if (::pipe(enden) != 0) {
+            return;
+        }
+        frueher = ::dup(STDOUT_FILENO);
+        if (frueher < 0 || ::dup2(enden[1], STDOUT_FILENO) < 0) {
+            ::close(enden[0]);
+            ::close(enden[1]);
+            return;
+        }
+        ::close(enden[1]);
+        lesen = enden[0];
+        leser = std::thread([this] { lies(); });
+    }
+
+    ~Rohrfang() override {
+        if (lesen < 0) {
+            return;
+        }
+        std::fflush(stdout);
+        // Standard output goes back where it was; the pipe's last writer is gone, and the thread
+        // reads to its end.
+        ::dup2(frueher, STDOUT_FILENO);
+        leser.join();
+        ::close(lesen);
+        ::close(frueher);
+    }
+
+    std::vector<std::string> Zeilen() override {
+        if (lesen < 0) {
+            return {};
+        }
+        std::fflush(stdout);
+        std::unique_lock lock(sperre);
+        const unsigned long nummer = ++gesendet;
+        const std::string marke = markenAnfang + std::to_string(nummer) + markenEnde;
+        lock.unlock();
+        // A write of fewer bytes than the pipe's atomic size is never split by other writers.
+        if (::write(STDOUT_FILENO, marke.data(), marke.size()) != static_cast<ssize_t>(marke.size())) {
+            return zeilen();
+        }
+        lock.lock();
+        wecker.wait(lock, [&] { return gesehen >= nummer || zuEnde; });
+        lock.unlock();
+        return zeilen();
+    }
+
+private:
+    static constexpr char markenAnfang[] = "\x01spieltafel-marke ";
+    static constexpr char markenEnde[] = "\x01";
+
+    // How many characters at the end of text are the first characters of a marker.
+    static std::size_t angefangeneMarke(const std::string& text) {
+        const std::string_view marke(markenAnfang);
+        for (std::size_t n = std::min(text.size(), marke.size() - 1); n > 0; --n) {
+            if (text.compare(text.size() - n, n, marke.substr(0, n)) == 0) {
+                return n;
+            }
+        }
+        return 0;
+    }
+
+    std::vector<std::string> zeilen() {
+        std::lock_guard lock(sperre);
+        std::vector<std::string> ergebnis;
+        std::size_t von = 0;
+        for (std::size_t bis = text.find('\n'); bis != std::string::npos; bis = text.find('\n', von)) {
+            ergebnis.push_back(text.substr(von, bis - von));
+            von = bis + 1;
+        }
+        if (von < text.size()) {
+            ergebnis.push_back(text.substr(von));
+        }
+        return ergebnis;
+    }
+
+    void lies() {
+        std::string rest;
+        char puffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(lesen, puffer, sizeof puffer);
+            if (n <= 0) {
+                break;
+            }
+            rest.append(puffer, static_cast<std::size_t>(n));
+            // Markers are taken out; everything else goes on and into the copy.
+            std::string weiter;
+            unsigned long letzteMarke = 0;
+            for (;;) {
+                const std::size_t anfang = rest.find(markenAnfang);
+                if (anfang == std::string::npos) {
+                    // Keep back only a tail that may be the start of a marker cut by the read.
+                    const std::size_t halten = rest.size() - angefangeneMarke(rest);
+                    weiter += rest.substr(0, halten);
+                    rest = rest.substr(halten);
+                    break;
+                }
+                const std::size_t ende = rest.find(markenEnde, anfang + sizeof markenAnfang - 1);
+                if (ende == std::string::npos) {
+                    weiter += rest.substr(0, anfang);
+                    rest = rest.substr(anfang);
+                    break;
+                }
+                weiter += rest.substr(0, anfang);
+                letzteMarke = std::stoul(rest.substr(anfang + sizeof markenAnfang - 1, ende - anfang - sizeof markenAnfang + 1));
+                rest = rest.substr(ende + 1);
+            }
+            if (!weiter.empty()) {
+                // Where the output went before may be closed; the copy is what matters here.
+                [[maybe_unused]] const ssize_t geschrieben = ::write(frueher, weiter.data(), weiter.size());
+            }
+            std::lock_guard lock(sperre);
+            text += weiter;
+            if (letzteMarke > gesehen) {
+                gesehen = letzteMarke;
+            }
+            wecker.notify_all();
+        }
+        std::lock_guard lock(sperre);
+        text += rest;
+        zuEnde = true;
+        wecker.notify_all();
+    }
+
+    int lesen = -1;
+    int frueher = -1;
+    std::thread leser;
+    std::mutex sperre;
+    std::condition_variable wecker;
+    std::string text;
+    unsigned long gesendet = 0;
+    unsigned long gesehen = 0;
+    bool zuEnde = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Ausgabefang> FangeAusgabe() { return std::make_unique<Rohrfang>(); }
+
+}  // namespace spieltafel
