@@ -42,7 +42,7 @@ if ! "$compiler" -std=c++20 -O2 -Wall -Wextra -Werror -static \
     -I"$wurzel/spieltafel/src" -I"$wurzel/spieltafel/src/plattform" \
     "$wurzel/tests/windows/bildschirm_wine.cpp" \
     "$wurzel/spieltafel/src/plattform/bildschirm_win32.cpp" \
-    "$wurzel/spieltafel/src/plattform/umgebung.cpp" \
+    "$wurzel/spieltafel/src/plattform/umgebung_win32.cpp" \
     "$wurzel/spieltafel/src/skalierung.cpp" \
     -luser32 -lgdi32 -o "$programm"; then
   echo "wine: 0 passed, 1 failed (build)"

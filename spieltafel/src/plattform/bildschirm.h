@@ -4,7 +4,9 @@
 // system, chosen by the build: Win32, X11, or a null one for a machine without a screen.
 
 #include <cstdint>
-#include <string>
+
+// The scale learnt here reaches the toolkit through the environment, so the two come together.
+#include "umgebung.h"
 
 namespace spieltafel::plattform {
 
@@ -19,8 +21,5 @@ struct Bildschirmmasse {
 
 /// Reads the metrics of the screen the window will open on.
 Bildschirmmasse LeseBildschirm();
-
-/// Sets a variable of the process environment so that the GUI toolkit reads it; false on failure.
-bool SetzeUmgebung(const std::string& name, const std::string& wert);
 
 }  // namespace spieltafel::plattform
