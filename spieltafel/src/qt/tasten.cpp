@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // What Qt's key events carry, as seen on a real X server (Xvfb, xcb plugin, layouts "de" and "us"):
@@ -134,76 +135,90 @@ std::optional<char> zifferAnStelle(quint32 scancode, Nativschema schema) {
     return std::nullopt;
 }
 
-std::optional<Seite> seiteNachNativcodes(quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
-    switch (schema) {
-        case Nativschema::x11:
-            switch (virtuelleTaste) {
-                case 0xffe1:  // Shift_L
-                case 0xffe3:  // Control_L
-                case 0xffe7:  // Meta_L
-                case 0xffe9:  // Alt_L
-                case 0xffeb:  // Super_L
-                    return Seite::links;
-                case 0xffe2:  // Shift_R
-                case 0xffe4:  // Control_R
-                case 0xffe8:  // Meta_R
-                case 0xffea:  // Alt_R
-                case 0xfe03:  // ISO_Level3_Shift (AltGr)
-                case 0xffec:  // Super_R
-                    return Seite::rechts;
-                default:
-                    break;
-            }
-            // A layout may put another keysym on a modifier key; its keycode still tells the side.
-            switch (scancode) {
-                case 50:
-                case 37:
-                case 64:
-                case 133:
-                    return Seite::links;
-                case 62:
-                case 105:
-                case 108:
-                case 134:
-                    return Seite::rechts;
-                default:
-                    return std::nullopt;
-            }
-        case Nativschema::windows:
-            switch (virtuelleTaste) {
-                case 0xa0:  // VK_LSHIFT
-                case 0xa2:  // VK_LCONTROL
-                case 0xa4:  // VK_LMENU
-                case 0x5b:  // VK_LWIN
-                    return Seite::links;
-                case 0xa1:  // VK_RSHIFT
-                case 0xa3:  // VK_RCONTROL
-                case 0xa5:  // VK_RMENU
-                case 0x5c:  // VK_RWIN
-                    return Seite::rechts;
-                default:
-                    break;
-            }
-            // Key messages carry the generic VK_SHIFT, VK_CONTROL and VK_MENU; the scan code,
-            // extended bit included, tells the side.
-            switch (scancode) {
-                case 0x2a:
-                case 0x1d:
-                case 0x38:
-                case 0x15b:
-                    return Seite::links;
-                case 0x36:
-                case 0x11d:
-                case 0x138:
-                case 0x15c:
-                    return Seite::rechts;
-                default:
-                    return std::nullopt;
-            }
-        case Nativschema::keins:
-            break;
+struct Seitencode {
+    quint32 code;
+    Seite seite;
+};
+
+// X11 keysyms of the modifier keys.
+constexpr Seitencode x11Seitensymbole[] = {
+    {0xffe1, Seite::links},   // Shift_L
+    {0xffe3, Seite::links},   // Control_L
+    {0xffe7, Seite::links},   // Meta_L
+    {0xffe9, Seite::links},   // Alt_L
+    {0xffeb, Seite::links},   // Super_L
+    {0xffe2, Seite::rechts},  // Shift_R
+    {0xffe4, Seite::rechts},  // Control_R
+    {0xffe8, Seite::rechts},  // Meta_R
+    {0xffea, Seite::rechts},  // Alt_R
+    {0xfe03, Seite::rechts},  // ISO_Level3_Shift (AltGr)
+    {0xffec, Seite::rechts},  // Super_R
+};
+
+// A layout may put another keysym on a modifier key; its X keycode still tells the side.
+constexpr Seitencode x11Seitentasten[] = {
+    {50, Seite::links},    // left Shift
+    {37, Seite::links},    // left Control
+    {64, Seite::links},    // left Alt
+    {133, Seite::links},   // left Super
+    {62, Seite::rechts},   // right Shift
+    {105, Seite::rechts},  // right Control
+    {108, Seite::rechts},  // right Alt
+    {134, Seite::rechts},  // right Super
+};
+
+// Windows virtual keys that name the side.
+constexpr Seitencode windowsSeitensymbole[] = {
+    {0xa0, Seite::links},   // VK_LSHIFT
+    {0xa2, Seite::links},   // VK_LCONTROL
+    {0xa4, Seite::links},   // VK_LMENU
+    {0x5b, Seite::links},   // VK_LWIN
+    {0xa1, Seite::rechts},  // VK_RSHIFT
+    {0xa3, Seite::rechts},  // VK_RCONTROL
+    {0xa5, Seite::rechts},  // VK_RMENU
+    {0x5c, Seite::rechts},  // VK_RWIN
+};
+
+// Key messages carry the generic VK_SHIFT, VK_CONTROL and VK_MENU; the scan code, extended bit
+// included, tells the side.
+constexpr Seitencode windowsSeitentasten[] = {
+    {0x2a, Seite::links},    // left Shift
+    {0x1d, Seite::links},    // left Control
+    {0x38, Seite::links},    // left Alt
+    {0x15b, Seite::links},   // left Windows key
+    {0x36, Seite::rechts},   // right Shift
+    {0x11d, Seite::rechts},  // right Control
+    {0x138, Seite::rechts},  // right Alt
+    {0x15c, Seite::rechts},  // right Windows key
+};
+
+struct Seitentabellen {
+    std::span<const Seitencode> virtuelleTasten;
+    std::span<const Seitencode> scancodes;
+};
+
+constexpr Seitentabellen x11Seiten = {x11Seitensymbole, x11Seitentasten};
+constexpr Seitentabellen windowsSeiten = {windowsSeitensymbole, windowsSeitentasten};
+
+std::optional<Seite> seiteIn(std::span<const Seitencode> tabelle, quint32 code) {
+    for (const Seitencode& s : tabelle) {
+        if (s.code == code) {
+            return s.seite;
+        }
     }
     return std::nullopt;
+}
+
+// The virtual key is asked first: where the platform reports a side of its own, that is the one.
+std::optional<Seite> seiteNachNativcodes(quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
+    if (schema == Nativschema::keins) {
+        return std::nullopt;
+    }
+    const Seitentabellen& tabellen = schema == Nativschema::x11 ? x11Seiten : windowsSeiten;
+    if (const std::optional<Seite> seite = seiteIn(tabellen.virtuelleTasten, virtuelleTaste)) {
+        return seite;
+    }
+    return seiteIn(tabellen.scancodes, scancode);
 }
 
 }  // namespace
