@@ -32,8 +32,9 @@
 //
 // From this: digit keys are named by their keycode, so that the key 1 stays "1" under Shift and
 // under any layout; a keypad digit key is its digit whether NumLock is on or off, because it is
-// still that key, only typing something else. The keypad decimal key has no name of its own: it is
-// named by its character while it types one, and is "Delete" while NumLock is off. The other
+// still that key, only typing something else. The keypad decimal key is likewise found by its
+// keycode and named by the character it types with NumLock, "." or "," as the layout has it, also
+// while NumLock is off and the key types none; the platform layer asks the layout. The other
 // printable keys are named by their character at the layout's base level, which the platform layer
 // looks up from the native codes, as Qt offers no key's unshifted character; where it cannot tell,
 // key() serves, and with Shift or AltGr held such a key is then named after the character it types.
@@ -108,27 +109,60 @@ constexpr std::string_view benannteZeichen = "',-./*+=;[]`\\";
 struct Ziffernstellen {
     quint32 hauptblock[10];    // scan code of the digit i in the top row, at index i
     quint32 ziffernblock[10];  // the same on the keypad
+    quint32 dezimaltaste;      // scan code of the keypad's decimal key
 };
 
 constexpr Ziffernstellen x11Ziffern = {
     {19, 10, 11, 12, 13, 14, 15, 16, 17, 18},
     {90, 87, 88, 89, 83, 84, 85, 79, 80, 81},
+    91,
 };
 
 // Set-1 scan codes; the dedicated navigation keys share the keypad's codes but have the
-// extended bit, so they do not match here.
+// extended bit, so they do not match here (Delete is 0x153).
 constexpr Ziffernstellen windowsZiffern = {
     {0x0b, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a},
     {0x52, 0x4f, 0x50, 0x51, 0x4b, 0x4c, 0x4d, 0x47, 0x48, 0x49},
+    0x53,
 };
 
+const Ziffernstellen* ziffernstellen(Nativschema schema) {
+    switch (schema) {
+        case Nativschema::x11:
+            return &x11Ziffern;
+        case Nativschema::windows:
+            return &windowsZiffern;
+        case Nativschema::keins:
+            break;
+    }
+    return nullptr;
+}
+
+bool istDezimaltaste(quint32 scancode, Nativschema schema) {
+    const Ziffernstellen* stellen = ziffernstellen(schema);
+    return stellen != nullptr && scancode != 0 && stellen->dezimaltaste == scancode;
+}
+
+// The keypad's decimal key by the character the layout puts on it; where that is not known, by
+// the one it types now; while it types none, by the decimal point, the key's name on X11 and
+// Windows alike (KP_Decimal, VK_DECIMAL).
+std::string dezimalname(int qtTaste, char32_t zeichen) {
+    if (zeichen == U'.' || zeichen == U',') {
+        return std::string(1, static_cast<char>(zeichen));
+    }
+    if (qtTaste == Qt::Key_Comma) {
+        return ",";
+    }
+    return ".";
+}
+
 std::optional<char> zifferAnStelle(quint32 scancode, Nativschema schema) {
-    if (schema == Nativschema::keins) {
+    const Ziffernstellen* stellen = ziffernstellen(schema);
+    if (stellen == nullptr) {
         return std::nullopt;
     }
-    const Ziffernstellen& stellen = schema == Nativschema::x11 ? x11Ziffern : windowsZiffern;
     for (int i = 0; i < 10; ++i) {
-        if (stellen.hauptblock[i] == scancode || stellen.ziffernblock[i] == scancode) {
+        if (stellen->hauptblock[i] == scancode || stellen->ziffernblock[i] == scancode) {
             return static_cast<char>('0' + i);
         }
     }
@@ -236,10 +270,14 @@ Nativschema NativschemaDerPlattform() {
 
 std::string Tastenname(const QKeyEvent& e) {
     const Nativschema schema = NativschemaDerPlattform();
-    // The keypad's keys are named from Qt's key: their layout character depends on NumLock.
+    // The keypad's other keys are named from Qt's key: their layout character depends on NumLock.
     const bool frageBelegung = schema != Nativschema::keins && !(e.modifiers() & Qt::KeypadModifier);
-    const char32_t grundzeichen =
-        frageBelegung ? plattform::Grundzeichen(e.nativeScanCode(), e.nativeVirtualKey()) : 0;
+    char32_t grundzeichen = 0;
+    if (istDezimaltaste(e.nativeScanCode(), schema)) {
+        grundzeichen = plattform::Dezimalzeichen(e.nativeScanCode(), e.nativeVirtualKey());
+    } else if (frageBelegung) {
+        grundzeichen = plattform::Grundzeichen(e.nativeScanCode(), e.nativeVirtualKey());
+    }
     return Tastenname(e.key(), e.nativeScanCode(), e.nativeVirtualKey(), schema, grundzeichen);
 }
 
@@ -254,6 +292,10 @@ std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Na
     if (schema != Nativschema::keins && scancode != 0) {
         if (const std::optional<char> ziffer = zifferAnStelle(scancode, schema)) {
             return std::string(1, *ziffer);
+        }
+        // For this key the character handed in is the one it types with NumLock (see above).
+        if (istDezimaltaste(scancode, schema)) {
+            return dezimalname(qtTaste, grundzeichen);
         }
     } else if (qtTaste >= Qt::Key_0 && qtTaste <= Qt::Key_9) {
         return std::string(1, static_cast<char>(qtTaste));
