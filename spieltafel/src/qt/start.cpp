@@ -10,12 +10,21 @@
 
 #include "bildschirm.h"
 #include "fenster.h"
+#include "prozess.h"
 #include "skalierung.h"
 #include "zufall.h"
 
 namespace spieltafel {
 
 namespace {
+
+// Before anything opens a file or writes a line: a closed standard descriptor would be taken by
+// the display connection and the program's output written into it, and a start line written to a
+// pipe nobody reads would end the game before its window opens.
+void bereiteProzessVor() {
+    plattform::SichereStandardkanaele();
+    plattform::UebersteheGeschlosseneRohre();
+}
 
 // Hands the toolkit its scale before the application exists. The toolkit's own scaling from the
 // monitor is switched off and the product, already brought to a tenth, is given as the one factor:
@@ -39,6 +48,7 @@ void setzeSkalierung() {
 }  // namespace
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
+    bereiteProzessVor();
     const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
     SaeZufall(static_cast<std::int64_t>(nanosekunden.count()));

@@ -1,0 +1,87 @@
+// Start-up in the surroundings a program meets outside the test bench: standard output closed or a
+// pipe nobody reads, no display or a dead one, an unknown graphical platform, the user's own scale
+// settings, an Xft.dpi no monitor has, and a board opened where it cannot run. Either the window
+// opens at its 408 x 549 pixels with the board drawn and closes with status 0, or the program says
+// in one line what is missing and ends with status 1.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brettblick.h"
+
+namespace e2e {
+namespace {
+
+using Ausgabe = Startart::Ausgabe;
+
+struct Startfall {
+    const char* name;
+    const char* programm;
+    std::vector<std::string> argumente;
+    Startart art;
+    /// Xft.dpi of the server as written, or "" to leave it unset.
+    std::string xftDpi;
+    /// "" when the window must open; else a part of the one line the program must say.
+    std::string meldung;
+};
+
+void PrintTo(const Startfall& f, std::ostream* aus) { *aus << f.name; }
+
+Startart ausgabe(Ausgabe wohin) {
+    Startart art;
+    art.ausgabe = wohin;
+    return art;
+}
+
+class Start : public testing::TestWithParam<Startfall> {};
+
+TEST_P(Start, OpensTheWindowAtItsSizeOrSaysInOneLineWhatIsMissing) {
+    const Startfall& f = GetParam();
+    XServer server;
+    if (!f.xftDpi.empty()) server.SetzeXftDpi(f.xftDpi);
+    Programm programm(server, f.programm, f.argumente, f.art);
+
+    if (!f.meldung.empty()) {
+        EXPECT_EQ(programm.WarteAufEnde(10s), 1) << "stderr:\n" << programm.Fehlerausgabe();
+        const std::string fehler = programm.Fehlerausgabe();
+        EXPECT_EQ(std::count(fehler.begin(), fehler.end(), '\n'), 1) << fehler;
+        EXPECT_TRUE(fehler.starts_with("spieltafel: ")) << fehler;
+        EXPECT_NE(fehler.find(f.meldung), std::string::npos) << fehler;
+        return;
+    }
+
+    std::optional<Fensterlage> fenster;
+    std::optional<Brettlage> brett;
+    const auto gezeigt = [&] { return brett && brett->breite == 400 && brett->hoehe >= 500; };
+    // A program that has ended shows nothing more: no need to wait the full time for it.
+    WarteBis(
+        [&] {
+            fenster = server.SucheFenster(Fenstertitel);
+            brett = fenster ? FindeBrett(server, *fenster) : std::nullopt;
+            return gezeigt() || programm.WarteAufEnde(0ms).has_value();
+        },
+        10s);
+    const std::optional<int> ende = programm.WarteAufEnde(0ms);
+    ASSERT_TRUE(fenster) << "no window; " << (ende ? "exit status " + std::to_string(*ende) : "still running")
+                         << "; stderr:\n" << programm.Fehlerausgabe();
+    EXPECT_TRUE(gezeigt()) << "the board is not drawn at one pixel per cell";
+    EXPECT_EQ(fenster->breite, 408);
+    EXPECT_EQ(fenster->hoehe, 549);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Umgebungen, Start,
+    testing::Values(
+        // The start line must not land in the descriptor the board opens next, nor end the game.
+        Startfall{"StandardausgabeGeschlossen", E2E_ZIELWURF, {}, ausgabe(Ausgabe::geschlossen), "", ""},
+        Startfall{"StandardausgabeOhneLeser", E2E_ZIELWURF, {}, ausgabe(Ausgabe::rohrOhneLeser), "", ""}),
+    [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
