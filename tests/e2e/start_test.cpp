@@ -32,11 +32,26 @@ struct Startfall {
 
 void PrintTo(const Startfall& f, std::ostream* aus) { *aus << f.name; }
 
+Startart mit(std::vector<std::string> setzen) {
+    Startart art;
+    art.setzen = std::move(setzen);
+    return art;
+}
+
+Startart ohne(std::vector<std::string> namen) {
+    Startart art;
+    art.entfernen = std::move(namen);
+    return art;
+}
+
 Startart ausgabe(Ausgabe wohin) {
     Startart art;
     art.ausgabe = wohin;
     return art;
 }
+
+// A display number no test server takes (they count up from 90) and that nothing listens on.
+const std::string toteAnzeige = ":4999";
 
 class Start : public testing::TestWithParam<Startfall> {};
 
@@ -80,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The start line must not land in the descriptor the board opens next, nor end the game.
         Startfall{"StandardausgabeGeschlossen", E2E_ZIELWURF, {}, ausgabe(Ausgabe::geschlossen), "", ""},
-        Startfall{"StandardausgabeOhneLeser", E2E_ZIELWURF, {}, ausgabe(Ausgabe::rohrOhneLeser), "", ""}),
+        Startfall{"StandardausgabeOhneLeser", E2E_ZIELWURF, {}, ausgabe(Ausgabe::rohrOhneLeser), "", ""},
+        Startfall{"OhneDisplay", E2E_FIGUREN, {}, ohne({"DISPLAY"}), "", "DISPLAY is not set"},
+        // The toolkit's own choice of platform, which is X11 here.
+        Startfall{"OhneDisplayUndPlattform", E2E_FIGUREN, {},
+                  ohne({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}), "", "DISPLAY is not set"},
+        Startfall{"ToteAnzeige", E2E_FIGUREN, {}, mit({"DISPLAY=" + toteAnzeige}), "",
+                  "cannot connect to the graphical display " + toteAnzeige},
+        Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""}),
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
 
 }  // namespace

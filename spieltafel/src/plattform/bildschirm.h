@@ -4,6 +4,7 @@
 // system, chosen by the build: Win32, X11, or a null one for a machine without a screen.
 
 #include <cstdint>
+#include <string>
 
 // The scale learnt here reaches the toolkit through the environment, so the two come together.
 #include "umgebung.h"
@@ -21,5 +22,10 @@ struct Bildschirmmasse {
 
 /// Reads the metrics of the screen the window will open on.
 Bildschirmmasse LeseBildschirm();
+
+/// What keeps a window from opening on the system's own display, said for the user ("no graphical
+/// display (DISPLAY is not set)"); empty when nothing is known to. Whether the display answers is
+/// only tried when verbindungPruefen, as that opens a connection.
+std::string FehlendeAnzeige(bool verbindungPruefen);
 
 }  // namespace spieltafel::plattform

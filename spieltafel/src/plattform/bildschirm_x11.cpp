@@ -54,4 +54,19 @@ Bildschirmmasse LeseBildschirm() {
     return masse;
 }
 
+std::string FehlendeAnzeige(bool verbindungPruefen) {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        return "no graphical display (DISPLAY is not set)";
+    }
+    if (verbindungPruefen) {
+        Display* anzeige = XOpenDisplay(name);
+        if (anzeige == nullptr) {
+            return std::string("cannot connect to the graphical display ") + name;
+        }
+        XCloseDisplay(anzeige);
+    }
+    return {};
+}
+
 }  // namespace spieltafel::plattform

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <spieltafel/spieltafel.h>
@@ -18,12 +20,78 @@ namespace spieltafel {
 
 namespace {
 
+// Says in one line why the board cannot start, and ends the process with status 1. The process
+// ends at once, without running the static destructors: the toolkit may be half way through its
+// start.
+[[noreturn]] void scheitere(const std::string& grund) {
+    std::fprintf(stderr, "spieltafel: %s\n", grund.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // Before anything opens a file or writes a line: a closed standard descriptor would be taken by
 // the display connection and the program's output written into it, and a start line written to a
 // pipe nobody reads would end the game before its window opens.
 void bereiteProzessVor() {
     plattform::SichereStandardkanaele();
     plattform::UebersteheGeschlosseneRohre();
+}
+
+// The toolkit's platform plugin as the user chose it, or "" for the toolkit's own choice.
+std::string gewaehltePlattform() {
+    const char* name = std::getenv("QT_QPA_PLATFORM");
+    return name != nullptr ? name : "";
+}
+
+// Whether the toolkit opens its window on the system's own display: with X11 that is the xcb
+// plugin, which the toolkit takes on its own unless a Wayland compositor is announced.
+bool nutztSystemanzeige(const std::string& plattformname) {
+    if (plattformname.empty()) {
+        return std::getenv("WAYLAND_DISPLAY") == nullptr;
+    }
+    return plattformname == "xcb" || plattformname.starts_with("xcb:");
+}
+
+// A missing display is told before the toolkit starts; its own report is a page of advice that
+// ends in an abort.
+void pruefeAnzeige() {
+    if (nutztSystemanzeige(gewaehltePlattform())) {
+        const std::string fehlt = plattform::FehlendeAnzeige(false);
+        if (!fehlt.empty()) {
+            scheitere(fehlt);
+        }
+    }
+}
+
+// Why the toolkit's platform did not start, as far as start-up can tell.
+std::string grundDesFehlstarts() {
+    const std::string gewaehlt = gewaehltePlattform();
+    if (nutztSystemanzeige(gewaehlt)) {
+        const std::string fehlt = plattform::FehlendeAnzeige(true);
+        if (!fehlt.empty()) {
+            return fehlt;
+        }
+    }
+    if (gewaehlt.empty()) {
+        return "the graphical platform could not be started";
+    }
+    return "the graphical platform \"" + gewaehlt + "\" could not be started";
+}
+
+// While the application object is made, the toolkit's warnings (a platform plugin it could not
+// load, a directory it defaults) say nothing the player can act on; its one fatal message, that no
+// platform started, becomes the one line of scheitere.
+void meldungBeimAnwendungsstart(QtMsgType typ, const QMessageLogContext& /*ort*/, const QString& /*text*/) {
+    if (typ == QtFatalMsg) {
+        scheitere(grundDesFehlstarts());
+    }
+}
+
+QApplication* erzeugeAnwendung(int& argc, char** argv) {
+    const QtMessageHandler vorher = qInstallMessageHandler(meldungBeimAnwendungsstart);
+    auto* anwendung = new QApplication(argc, argv);
+    qInstallMessageHandler(vorher);
+    return anwendung;
 }
 
 // Hands the toolkit its scale before the application exists. The toolkit's own scaling from the
@@ -49,6 +117,7 @@ void setzeSkalierung() {
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     bereiteProzessVor();
+    pruefeAnzeige();
     const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
     SaeZufall(static_cast<std::int64_t>(nanosekunden.count()));
@@ -57,7 +126,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     static int argc = 1;
     static char name[] = "spieltafel";
     static char* argv[] = {name, nullptr};
-    auto* anwendung = new QApplication(argc, argv);
+    auto* anwendung = erzeugeAnwendung(argc, argv);
 
     // The board lives until the process ends: the program's thread may still hold it after the
     // window has closed.
