@@ -102,8 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
                   ohne({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}), "", "DISPLAY is not set"},
         Startfall{"ToteAnzeige", E2E_FIGUREN, {}, mit({"DISPLAY=" + toteAnzeige}), "",
                   "cannot connect to the graphical display " + toteAnzeige},
-        Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""}),
+        Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""},
+        Startfall{"ZweitesBrettGleichzeitig", E2E_ZWEITESBRETT, {"gleichzeitig"}, {}, "", "already open"},
+        Startfall{"BrettNebenDemHauptfaden", E2E_ZWEITESBRETT, {"nebenfaden"}, {}, "", "main thread"}),
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
+
+TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {
+    XServer server;
+    Programm programm(server, E2E_ZWEITESBRETT, {"nacheinander"});
+    const std::optional<Fensterlage> erstes = server.WarteAufFenster(Fenstertitel);
+    ASSERT_TRUE(erstes) << programm.Fehlerausgabe();
+    server.SchliesseFenster(*erstes);
+    // Said once the first window is gone: a window from now on is the second one, whatever its
+    // id (the server may hand the new connection the ids of the old).
+    ASSERT_EQ(programm.LeseZeile(), "erstes geschlossen") << programm.Fehlerausgabe();
+    const std::optional<Fensterlage> zweites = server.WarteAufFenster(Fenstertitel);
+    ASSERT_TRUE(zweites) << programm.Fehlerausgabe();
+    EXPECT_EQ(zweites->breite, 408);
+    EXPECT_EQ(zweites->hoehe, 549);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+}
 
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,8 @@ namespace spieltafel {
 namespace {
 
 // Says in one line why the board cannot start, and ends the process with status 1. The process
-// ends at once, without running the static destructors: the toolkit may be half way through its
-// start.
+// ends at once, without running the static destructors: another thread may be inside the toolkit
+// (a board already open), or the toolkit itself is half way through its start.
 [[noreturn]] void scheitere(const std::string& grund) {
     std::fprintf(stderr, "spieltafel: %s\n", grund.c_str());
     std::fflush(nullptr);
@@ -35,6 +36,42 @@ namespace {
 void bereiteProzessVor() {
     plattform::SichereStandardkanaele();
     plattform::UebersteheGeschlosseneRohre();
+}
+
+// The thread that runs the program's static initialisers, before main, is its main thread. While
+// they run the id may not be set yet; then the caller is that thread too.
+const std::thread::id hauptthread = std::this_thread::get_id();
+
+bool aufHauptthread() {
+    return hauptthread == std::thread::id() || hauptthread == std::this_thread::get_id();
+}
+
+std::atomic<bool> brettOffen{false};
+
+// Marks the process's board as open for as long as start-up and its event loop run.
+class Brettwache {
+public:
+    Brettwache() = default;
+    ~Brettwache() { brettOffen.store(false); }
+    Brettwache(const Brettwache&) = delete;
+    Brettwache& operator=(const Brettwache&) = delete;
+};
+
+// The toolkit runs on the main thread only, and one application at a time: a second board, or one
+// started on another thread, ends the program with a message instead of inside the toolkit. One
+// board after another is fine.
+[[nodiscard]] Brettwache pruefeAufruf() {
+    const char* schonOffen = "a board is already open; a program shows one board at a time";
+    if (brettOffen.load()) {
+        scheitere(schonOffen);
+    }
+    if (!aufHauptthread()) {
+        scheitere("NewSpieltafel must be called on the program's main thread, where the GUI toolkit runs");
+    }
+    if (brettOffen.exchange(true)) {
+        scheitere(schonOffen);
+    }
+    return Brettwache{};
 }
 
 // The toolkit's platform plugin as the user chose it, or "" for the toolkit's own choice.
@@ -117,6 +154,7 @@ void setzeSkalierung() {
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     bereiteProzessVor();
+    const Brettwache offen = pruefeAufruf();
     pruefeAnzeige();
     const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
