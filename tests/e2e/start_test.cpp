@@ -53,6 +53,12 @@ Startart ausgabe(Ausgabe wohin) {
 // A display number no test server takes (they count up from 90) and that nothing listens on.
 const std::string toteAnzeige = ":4999";
 
+const std::vector<std::string> skalenvariablen = {
+    "QT_SCREEN_SCALE_FACTORS=2",   "QT_SCALE_FACTOR=3",     "QT_AUTO_SCREEN_SCALE_FACTOR=1",
+    "QT_DEVICE_PIXEL_RATIO=2",     "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil",
+    "QT_ENABLE_HIGHDPI_SCALING=1", "QT_FONT_DPI=300",       "QT_DPI_ADJUSTMENT_POLICY=Enabled",
+    "QT_WIDGETS_HIGHDPI_DOWNSCALE=1"};
+
 class Start : public testing::TestWithParam<Startfall> {};
 
 TEST_P(Start, OpensTheWindowAtItsSizeOrSaysInOneLineWhatIsMissing) {
@@ -103,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         Startfall{"ToteAnzeige", E2E_FIGUREN, {}, mit({"DISPLAY=" + toteAnzeige}), "",
                   "cannot connect to the graphical display " + toteAnzeige},
         Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""},
+        // Start-up owns the scale: the user's settings for the toolkit would leave the board unhittable.
+        Startfall{"BildschirmfaktorDesNutzers", E2E_FIGUREN, {}, mit({"QT_SCREEN_SCALE_FACTORS=2"}), "", ""},
+        Startfall{"AlleSkalenvariablenDesNutzers", E2E_FIGUREN, {}, mit(skalenvariablen), "144", ""},
+        Startfall{"XftDpiZehntausend", E2E_FIGUREN, {}, {}, "10000", ""},
+        Startfall{"XftDpiWinzig", E2E_FIGUREN, {}, {}, "1e-300", ""},
         Startfall{"ZweitesBrettGleichzeitig", E2E_ZWEITESBRETT, {"gleichzeitig"}, {}, "", "already open"},
         Startfall{"BrettNebenDemHauptfaden", E2E_ZWEITESBRETT, {"nebenfaden"}, {}, "", "main thread"}),
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });

@@ -131,10 +131,29 @@ QApplication* erzeugeAnwendung(int& argc, char** argv) {
     return anwendung;
 }
 
+// The toolkit's own settings of its scale, which a user may have in the environment: Qt 6 reads
+// all but the last two (Qt 5's, still found in old profiles), and each would scale the window
+// apart from its board's cells, so that the pointer misses what the board shows.
+constexpr const char* toolkitSkalierung[] = {
+    "QT_SCALE_FACTOR",         "QT_ENABLE_HIGHDPI_SCALING",       "QT_FONT_DPI",
+    "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY",
+    "QT_USE_PHYSICAL_DPI",     "QT_WIDGETS_HIGHDPI_DOWNSCALE",    "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_DEVICE_PIXEL_RATIO",
+};
+
+// Start-up owns the scale: every setting of the user's goes, also when start-up then sets none
+// (a screen height of 0) and the toolkit keeps its own scale from the monitor.
+void entferneFremdeSkalierung() {
+    for (const char* name : toolkitSkalierung) {
+        plattform::EntferneUmgebung(name);
+    }
+}
+
 // Hands the toolkit its scale before the application exists. The toolkit's own scaling from the
 // monitor is switched off and the product, already brought to a tenth, is given as the one factor:
 // so one toolkit unit is exactly one device pixel in the usual case, and never a fraction off.
 void setzeSkalierung() {
+    entferneFremdeSkalierung();
     const plattform::Bildschirmmasse masse = plattform::LeseBildschirm();
     const Skalierung s = BerechneSkalierung(masse.logischeHoehe, masse.geraeteHoehe, masse.monitorSkala);
     if (!s.toolkitFaktor) {
