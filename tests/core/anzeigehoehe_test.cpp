@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -72,6 +73,53 @@ INSTANTIATE_TEST_SUITE_P(Lesungen, MonitorSkalaTest,
                                          DpiFall{std::nullopt, 144, 1.5},  // no Shcore: the screen DC
                                          DpiFall{0u, 120, 1.25},           // a zero reading is unusable
                                          DpiFall{std::nullopt, 0, 1.0}, DpiFall{std::nullopt, -1, 1.0}));
+
+struct XftFall {
+    double dpi;
+    double skala;
+};
+
+void PrintTo(const XftFall& fall, std::ostream* aus) { *aus << "Xft.dpi " << fall.dpi; }
+
+class XftDpiTest : public testing::TestWithParam<XftFall> {};
+
+TEST_P(XftDpiTest, ASettingNoMonitorHasCountsAsUnset) {
+    EXPECT_DOUBLE_EQ(MonitorSkalaAusXftDpi(GetParam().dpi), GetParam().skala);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Einstellungen, XftDpiTest,
+    testing::Values(XftFall{96, 1.0}, XftFall{144, 1.5}, XftFall{120, 1.25},
+                    XftFall{24, 0.25}, XftFall{960, 10.0},  // the bounds still count
+                    XftFall{0, 1.0},                        // what an unset setting reads as
+                    XftFall{23.9, 1.0}, XftFall{960.5, 1.0}, XftFall{10000, 1.0}, XftFall{1e-300, 1.0},
+                    XftFall{-96, 1.0}, XftFall{std::numeric_limits<double>::infinity(), 1.0},
+                    XftFall{std::numeric_limits<double>::quiet_NaN(), 1.0}));
+
+struct LogischFall {
+    std::int64_t geraeteHoehe;
+    double skala;
+    std::int64_t logischeHoehe;
+};
+
+void PrintTo(const LogischFall& fall, std::ostream* aus) {
+    *aus << fall.geraeteHoehe << " rows at scale " << fall.skala;
+}
+
+class LogischeHoeheTest : public testing::TestWithParam<LogischFall> {};
+
+TEST_P(LogischeHoeheTest, DeviceRowsOverTheScaleCutToAnIntegerOrZero) {
+    EXPECT_EQ(LogischeHoehe(GetParam().geraeteHoehe, GetParam().skala), GetParam().logischeHoehe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hoehen, LogischeHoeheTest,
+    testing::Values(LogischFall{768, 1.0, 768}, LogischFall{2160, 1.5, 1440}, LogischFall{1080, 1.25, 864},
+                    LogischFall{1024, 1.5, 682},  // cut, not rounded: 682.67
+                    LogischFall{0, 1.0, 0},
+                    // Quotients no integer holds, and scales that are none.
+                    LogischFall{768, 1e-302, 0}, LogischFall{INT64_MAX, 0.5, 0}, LogischFall{768, 0.0, 0},
+                    LogischFall{768, -1.0, 0}, LogischFall{768, std::numeric_limits<double>::quiet_NaN(), 0}));
 
 }  // namespace
 }  // namespace spieltafel::plattform

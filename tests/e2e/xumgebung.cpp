@@ -86,23 +86,50 @@ std::vector<std::string> umgebungFuer(const std::string& anzeige) {
     return umgebung;
 }
 
+// The environment umgebungFuer gives, changed as art says.
+std::vector<std::string> passeAn(std::vector<std::string> umgebung, const Startart& art) {
+    const auto nameVon = [](std::string_view eintrag) { return eintrag.substr(0, eintrag.find('=')); };
+    std::erase_if(umgebung, [&](const std::string& eintrag) {
+        const std::string_view name = nameVon(eintrag);
+        for (const std::string& n : art.entfernen) {
+            if (name == n) return true;
+        }
+        for (const std::string& s : art.setzen) {
+            if (name == nameVon(s)) return true;
+        }
+        return false;
+    });
+    umgebung.insert(umgebung.end(), art.setzen.begin(), art.setzen.end());
+    return umgebung;
+}
+
+// Given to imKind for a standard descriptor that the program must find closed.
+constexpr int geschlossenerKanal = -2;
+
 void rohrMitCloexec(int (&fds)[2]) {
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
 }
 
 // Child side after fork: dies with the test process, takes the given descriptors as 0, 1 and 2
-// (-1 keeps /dev/null there) and runs the program. Only async-signal-safe calls.
+// (-1 keeps /dev/null there; geschlossenerKanal leaves standard output closed) and runs the
+// program. Only async-signal-safe calls.
 [[noreturn]] void imKind(pid_t eltern, int ein, int aus, int fehler, char** argv, char** envp) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != eltern) _exit(127);
     const int leer = open("/dev/null", O_RDWR | O_CLOEXEC);
     dup2(ein >= 0 ? ein : leer, 0);
-    dup2(aus >= 0 ? aus : leer, 1);
+    if (aus == geschlossenerKanal) {
+        close(1);
+    } else {
+        dup2(aus >= 0 ? aus : leer, 1);
+    }
     dup2(fehler >= 0 ? fehler : leer, 2);
-    // The child must not inherit the test's signal mask or ignored signals.
+    // The child must not inherit the test's signal mask or ignored signals. An ignored SIGPIPE
+    // would stay ignored across exec; a program must meet a closed pipe as from a shell.
     sigset_t keine;
     sigemptyset(&keine);
     sigprocmask(SIG_SETMASK, &keine, nullptr);
+    signal(SIGPIPE, SIG_DFL);
     execve(argv[0], argv, envp);
     _exit(127);
 }
@@ -269,8 +296,10 @@ XServer::~XServer() {
     }
 }
 
-void XServer::SetzeXftDpi(int dpi) const {
-    const Ergebnis e = fuehreAus({"xrdb", "-merge"}, anzeige, "Xft.dpi: " + std::to_string(dpi) + "\n");
+void XServer::SetzeXftDpi(int dpi) const { SetzeXftDpi(std::to_string(dpi)); }
+
+void XServer::SetzeXftDpi(const std::string& dpi) const {
+    const Ergebnis e = fuehreAus({"xrdb", "-merge"}, anzeige, "Xft.dpi: " + dpi + "\n");
     ASSERT_EQ(e.status, 0) << "xrdb -merge: " << e.ausgabe;
 }
 
@@ -352,26 +381,39 @@ void XServer::SchliesseFenster(const Fensterlage& fenster) const {
     XFlush(verbindung);
 }
 
-Programm::Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente) {
+Programm::Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente)
+    : Programm(server, pfad, argumente, Startart{}) {}
+
+Programm::Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente,
+                   const Startart& art) {
     std::vector<std::string> argv{pfad};
     argv.insert(argv.end(), argumente.begin(), argumente.end());
     Zeichenketten a(argv);
-    Zeichenketten u(umgebungFuer(server.Anzeige()));
-    int aus[2];
+    Zeichenketten u(passeAn(umgebungFuer(server.Anzeige()), art));
+    int aus[2] = {-1, geschlossenerKanal};
     int fehlerRohr[2];
-    rohrMitCloexec(aus);
+    if (art.ausgabe != Startart::Ausgabe::geschlossen) rohrMitCloexec(aus);
+    // Closed before the fork, so that no process holds a reading end when the program writes.
+    if (art.ausgabe == Startart::Ausgabe::rohrOhneLeser) {
+        close(aus[0]);
+        aus[0] = -1;
+    }
     rohrMitCloexec(fehlerRohr);
     const pid_t eltern = getpid();
     pid = fork();
     if (pid == 0) imKind(eltern, -1, aus[1], fehlerRohr[1], a.daten(), u.daten());
-    close(aus[1]);
+    if (aus[1] >= 0) close(aus[1]);
     close(fehlerRohr[1]);
     if (pid < 0) {
-        close(aus[0]);
+        if (aus[0] >= 0) close(aus[0]);
         close(fehlerRohr[0]);
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
-    ausgabeLeser = std::thread([this, fd = aus[0]] { lies(fd, true); });
+    if (aus[0] >= 0) {
+        ausgabeLeser = std::thread([this, fd = aus[0]] { lies(fd, true); });
+    } else {
+        ausgabeZu = true;
+    }
     fehlerLeser = std::thread([this, fd = fehlerRohr[0]] { lies(fd, false); });
 }
 

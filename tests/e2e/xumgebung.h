@@ -66,6 +66,8 @@ public:
 
     /// Merges Xft.dpi into the server's resources (xrdb -merge), read by programs started later.
     void SetzeXftDpi(int dpi) const;
+    /// The same with the setting's text as it is written, also one that no monitor has ("1e-300").
+    void SetzeXftDpi(const std::string& dpi) const;
     /// Sets the keyboard layout (setxkbmap), e.g. "de".
     void SetzeTastatur(const std::string& layout) const;
     /// Runs xdotool with these arguments on this display; fails the test unless it succeeds.
@@ -86,10 +88,28 @@ private:
     _XDisplay* verbindung = nullptr;
 };
 
+/// How a program under test is started beyond its path and arguments: changes to the environment
+/// that every program here gets, and what its standard output is.
+struct Startart {
+    /// "NAME=value" entries that replace or add to the environment.
+    std::vector<std::string> setzen;
+    /// Names of variables taken out of the environment.
+    std::vector<std::string> entfernen;
+    enum class Ausgabe {
+        rohr,           ///< a pipe that the test reads (LeseZeile)
+        geschlossen,    ///< none: descriptor 1 is closed, as after `>&-`
+        rohrOhneLeser,  ///< a pipe whose reading end is closed before the program starts
+    };
+    Ausgabe ausgabe = Ausgabe::rohr;
+};
+
 /// A program under test, started on an X server with its standard output on a pipe.
 class Programm {
 public:
     Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente = {});
+    /// Starts the program as art says; without a pipe to read, LeseZeile finds the output ended.
+    Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente,
+             const Startart& art);
     ~Programm();
     Programm(const Programm&) = delete;
     Programm& operator=(const Programm&) = delete;

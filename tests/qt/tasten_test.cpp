@@ -85,10 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         Tastenfall{"X11 keypad 6", Qt::Key_6, ziffernblock, 85, 0xffb6, x11, "6"},
         Tastenfall{"X11 keypad 8", Qt::Key_8, ziffernblock, 80, 0xffb8, x11, "8"},
         Tastenfall{"X11 keypad 9", Qt::Key_9, ziffernblock, 81, 0xffb9, x11, "9"},
-        Tastenfall{"X11 keypad decimal, NumLock off", Qt::Key_Delete, ziffernblock, 91, 0xff9f, x11,
-                   "Delete"},
+        // The keypad's decimal key is its character whatever NumLock says; unless the layout is
+        // asked (below), the character it types now or else the decimal point.
+        Tastenfall{"X11 keypad decimal, NumLock off", Qt::Key_Delete, ziffernblock, 91, 0xff9f, x11, "."},
+        Tastenfall{"X11 Shift+keypad decimal", Qt::Key_Delete, ziffernblock | shift, 91, 0xff9f, x11, "."},
         Tastenfall{"X11 keypad decimal, German", Qt::Key_Comma, ziffernblock, 91, 0xffac, x11, ","},
         Tastenfall{"X11 keypad decimal, US", Qt::Key_Period, ziffernblock, 91, 0xffae, x11, "."},
+        Tastenfall{"X11 Delete of the main block", Qt::Key_Delete, ohne, 119, 0xffff, x11, "Delete"},
+        Tastenfall{"keypad Delete without native codes", Qt::Key_Delete, ziffernblock, 0, 0, keins, "Delete"},
+        Tastenfall{"Windows keypad decimal, NumLock on", Qt::Key_Period, ziffernblock, 0x53, 0x6e, windows, "."},
+        Tastenfall{"Windows keypad decimal, NumLock off", Qt::Key_Delete, ziffernblock, 0x53, 0x2e, windows, "."},
+        Tastenfall{"Windows Delete, extended", Qt::Key_Delete, ohne, 0x153, 0x2e, windows, "Delete"},
         Tastenfall{"Windows Shift+1", Qt::Key_Exclam, shift, 0x02, 0x31, windows, "1"},
         Tastenfall{"Windows top-row 0", Qt::Key_0, ohne, 0x0b, 0x30, windows, "0"},
         Tastenfall{"Windows keypad 0", Qt::Key_0, ziffernblock, 0x52, 0x60, windows, "0"},
@@ -203,7 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Grundfall{"Windows letter key", Qt::Key_A, 0x1e, 0x41, windows, U'A', "A"},
                     Grundfall{"digit key stays its place", Qt::Key_Exclam, 10, 0x21, x11, U'1', "1"},
                     Grundfall{"named key stays itself", Qt::Key_Space, 65, 0x20, x11, U' ', "Space"},
-                    Grundfall{"nothing known: the typed character", Qt::Key_Semicolon, 59, 0x3b, x11, 0, ";"}));
+                    Grundfall{"nothing known: the typed character", Qt::Key_Semicolon, 59, 0x3b, x11, 0, ";"},
+                    // For the keypad's decimal key the layout tells the character it types with NumLock.
+                    Grundfall{"X11 German keypad decimal, NumLock off", Qt::Key_Delete, 91, 0xff9f, x11, U',', ","},
+                    Grundfall{"X11 German keypad decimal, NumLock on", Qt::Key_Comma, 91, 0xffac, x11, U',', ","},
+                    Grundfall{"X11 US keypad decimal, NumLock off", Qt::Key_Delete, 91, 0xff9f, x11, U'.', "."},
+                    Grundfall{"Windows German keypad decimal, NumLock off", Qt::Key_Delete, 0x53, 0x2e, windows,
+                              U',', ","},
+                    Grundfall{"Windows German keypad decimal, NumLock on", Qt::Key_Comma, 0x53, 0x6e, windows,
+                              U',', ","}));
 
 // The names reachable at all must be exactly the board's vocabulary: no misspelt or extra name.
 TEST(Tastenname, EveryKeyGivesANameOfTheVocabularyAndEachNameIsReached) {

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The scale learnt here reaches the toolkit through the environment, so the two come together.
+#include "umgebung.h"
+
 namespace spieltafel::plattform {
 
 struct Bildschirmmasse {
@@ -20,7 +23,9 @@ struct Bildschirmmasse {
 /// Reads the metrics of the screen the window will open on.
 Bildschirmmasse LeseBildschirm();
 
-/// Sets a variable of the process environment so that the GUI toolkit reads it; false on failure.
-bool SetzeUmgebung(const std::string& name, const std::string& wert);
+/// What keeps a window from opening on the system's own display, said for the user ("no graphical
+/// display (DISPLAY is not set)"); empty when nothing is known to. Whether the display answers is
+/// only tried when verbindungPruefen, as that opens a connection.
+std::string FehlendeAnzeige(bool verbindungPruefen);
 
 }  // namespace spieltafel::plattform

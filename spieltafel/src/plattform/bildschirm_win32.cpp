@@ -173,4 +173,8 @@ Bildschirmmasse LeseBildschirm() {
     return masse;
 }
 
+// The desktop is there for every program that runs in a session; what would keep a window off it
+// cannot be told ahead of the toolkit.
+std::string FehlendeAnzeige(bool /*verbindungPruefen*/) { return {}; }
+
 }  // namespace spieltafel::plattform

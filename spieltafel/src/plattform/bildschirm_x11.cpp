@@ -3,20 +3,21 @@
 // The device height is the height of the default screen. The monitor's own scale is Xft.dpi / 96,
 // the same setting the toolkit reads; the logical height is the device height divided by that
 // scale, as an integer, which is what a system with a display scale reports as its logical height.
+// An Xft.dpi that no monitor has counts as unset (anzeigehoehe.h).
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
-#include <cmath>
 #include <cstdlib>
-#include <string>
 
+#include "anzeigehoehe.h"
 #include "bildschirm.h"
 
 namespace spieltafel::plattform {
 
 namespace {
 
+// The Xft.dpi setting as the number it reads as; 0 when the server has none.
 double leseXftDpi(Display* anzeige) {
     const char* ressourcen = XResourceManagerString(anzeige);
     if (ressourcen == nullptr) {
@@ -34,7 +35,7 @@ double leseXftDpi(Display* anzeige) {
         dpi = std::strtod(wert.addr, nullptr);
     }
     XrmDestroyDatabase(datenbank);
-    return std::isfinite(dpi) && dpi > 0 ? dpi : 0;
+    return dpi;
 }
 
 }  // namespace
@@ -47,11 +48,25 @@ Bildschirmmasse LeseBildschirm() {
     }
     const int bildschirm = DefaultScreen(anzeige);
     masse.geraeteHoehe = DisplayHeight(anzeige, bildschirm);
-    const double dpi = leseXftDpi(anzeige);
-    masse.monitorSkala = dpi > 0 ? dpi / 96.0 : 1.0;
-    masse.logischeHoehe = static_cast<std::int64_t>(static_cast<double>(masse.geraeteHoehe) / masse.monitorSkala);
+    masse.monitorSkala = MonitorSkalaAusXftDpi(leseXftDpi(anzeige));
+    masse.logischeHoehe = LogischeHoehe(masse.geraeteHoehe, masse.monitorSkala);
     XCloseDisplay(anzeige);
     return masse;
+}
+
+std::string FehlendeAnzeige(bool verbindungPruefen) {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        return "no graphical display (DISPLAY is not set)";
+    }
+    if (verbindungPruefen) {
+        Display* anzeige = XOpenDisplay(name);
+        if (anzeige == nullptr) {
+            return std::string("cannot connect to the graphical display ") + name;
+        }
+        XCloseDisplay(anzeige);
+    }
+    return {};
 }
 
 }  // namespace spieltafel::plattform

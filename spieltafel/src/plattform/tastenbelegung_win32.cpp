@@ -1,5 +1,5 @@
 // The base character of a key on Windows: what the current layout maps the virtual key to with no
-// modifier held.
+// modifier held. The keypad's decimal key is read under its Num Lock virtual key.
 
 #include <windows.h>
 
@@ -14,6 +14,12 @@ char32_t Grundzeichen(std::uint32_t /*scancode*/, std::uint32_t virtuelleTaste) 
         return 0;
     }
     return static_cast<char32_t>(zeichen);
+}
+
+// The key is VK_DECIMAL while Num Lock is on and VK_DELETE while it is off; the layout's table
+// holds its character under VK_DECIMAL.
+char32_t Dezimalzeichen(std::uint32_t /*scancode*/, std::uint32_t /*virtuelleTaste*/) {
+    return Grundzeichen(0, VK_DECIMAL);
 }
 
 }  // namespace spieltafel::plattform

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <spieltafel/spieltafel.h>
 
 #include "bildschirm.h"
 #include "fenster.h"
+#include "prozess.h"
 #include "skalierung.h"
 #include "zufall.h"
 
@@ -17,10 +21,139 @@ namespace spieltafel {
 
 namespace {
 
+// Says in one line why the board cannot start, and ends the process with status 1. The process
+// ends at once, without running the static destructors: another thread may be inside the toolkit
+// (a board already open), or the toolkit itself is half way through its start.
+[[noreturn]] void scheitere(const std::string& grund) {
+    std::fprintf(stderr, "spieltafel: %s\n", grund.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Before anything opens a file or writes a line: a closed standard descriptor would be taken by
+// the display connection and the program's output written into it, and a start line written to a
+// pipe nobody reads would end the game before its window opens.
+void bereiteProzessVor() {
+    plattform::SichereStandardkanaele();
+    plattform::UebersteheGeschlosseneRohre();
+}
+
+// The thread that runs the program's static initialisers, before main, is its main thread. While
+// they run the id may not be set yet; then the caller is that thread too.
+const std::thread::id hauptthread = std::this_thread::get_id();
+
+bool aufHauptthread() {
+    return hauptthread == std::thread::id() || hauptthread == std::this_thread::get_id();
+}
+
+std::atomic<bool> brettOffen{false};
+
+// Marks the process's board as open for as long as start-up and its event loop run.
+class Brettwache {
+public:
+    Brettwache() = default;
+    ~Brettwache() { brettOffen.store(false); }
+    Brettwache(const Brettwache&) = delete;
+    Brettwache& operator=(const Brettwache&) = delete;
+};
+
+// The toolkit runs on the main thread only, and one application at a time: a second board, or one
+// started on another thread, ends the program with a message instead of inside the toolkit. One
+// board after another is fine.
+[[nodiscard]] Brettwache pruefeAufruf() {
+    const char* schonOffen = "a board is already open; a program shows one board at a time";
+    if (brettOffen.load()) {
+        scheitere(schonOffen);
+    }
+    if (!aufHauptthread()) {
+        scheitere("NewSpieltafel must be called on the program's main thread, where the GUI toolkit runs");
+    }
+    if (brettOffen.exchange(true)) {
+        scheitere(schonOffen);
+    }
+    return Brettwache{};
+}
+
+// The toolkit's platform plugin as the user chose it, or "" for the toolkit's own choice.
+std::string gewaehltePlattform() {
+    const char* name = std::getenv("QT_QPA_PLATFORM");
+    return name != nullptr ? name : "";
+}
+
+// Whether the toolkit opens its window on the system's own display: with X11 that is the xcb
+// plugin, which the toolkit takes on its own unless a Wayland compositor is announced.
+bool nutztSystemanzeige(const std::string& plattformname) {
+    if (plattformname.empty()) {
+        return std::getenv("WAYLAND_DISPLAY") == nullptr;
+    }
+    return plattformname == "xcb" || plattformname.starts_with("xcb:");
+}
+
+// A missing display is told before the toolkit starts; its own report is a page of advice that
+// ends in an abort.
+void pruefeAnzeige() {
+    if (nutztSystemanzeige(gewaehltePlattform())) {
+        const std::string fehlt = plattform::FehlendeAnzeige(false);
+        if (!fehlt.empty()) {
+            scheitere(fehlt);
+        }
+    }
+}
+
+// Why the toolkit's platform did not start, as far as start-up can tell.
+std::string grundDesFehlstarts() {
+    const std::string gewaehlt = gewaehltePlattform();
+    if (nutztSystemanzeige(gewaehlt)) {
+        const std::string fehlt = plattform::FehlendeAnzeige(true);
+        if (!fehlt.empty()) {
+            return fehlt;
+        }
+    }
+    if (gewaehlt.empty()) {
+        return "the graphical platform could not be started";
+    }
+    return "the graphical platform \"" + gewaehlt + "\" could not be started";
+}
+
+// While the application object is made, the toolkit's warnings (a platform plugin it could not
+// load, a directory it defaults) say nothing the player can act on; its one fatal message, that no
+// platform started, becomes the one line of scheitere.
+void meldungBeimAnwendungsstart(QtMsgType typ, const QMessageLogContext& /*ort*/, const QString& /*text*/) {
+    if (typ == QtFatalMsg) {
+        scheitere(grundDesFehlstarts());
+    }
+}
+
+QApplication* erzeugeAnwendung(int& argc, char** argv) {
+    const QtMessageHandler vorher = qInstallMessageHandler(meldungBeimAnwendungsstart);
+    auto* anwendung = new QApplication(argc, argv);
+    qInstallMessageHandler(vorher);
+    return anwendung;
+}
+
+// The toolkit's own settings of its scale, which a user may have in the environment: Qt 6 reads
+// all but the last two (Qt 5's, still found in old profiles), and each would scale the window
+// apart from its board's cells, so that the pointer misses what the board shows.
+constexpr const char* toolkitSkalierung[] = {
+    "QT_SCALE_FACTOR",         "QT_ENABLE_HIGHDPI_SCALING",       "QT_FONT_DPI",
+    "QT_SCREEN_SCALE_FACTORS", "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DPI_ADJUSTMENT_POLICY",
+    "QT_USE_PHYSICAL_DPI",     "QT_WIDGETS_HIGHDPI_DOWNSCALE",    "QT_AUTO_SCREEN_SCALE_FACTOR",
+    "QT_DEVICE_PIXEL_RATIO",
+};
+
+// Start-up owns the scale: every setting of the user's goes, also when start-up then sets none
+// (a screen height of 0) and the toolkit keeps its own scale from the monitor.
+void entferneFremdeSkalierung() {
+    for (const char* name : toolkitSkalierung) {
+        plattform::EntferneUmgebung(name);
+    }
+}
+
 // Hands the toolkit its scale before the application exists. The toolkit's own scaling from the
 // monitor is switched off and the product, already brought to a tenth, is given as the one factor:
 // so one toolkit unit is exactly one device pixel in the usual case, and never a fraction off.
 void setzeSkalierung() {
+    entferneFremdeSkalierung();
     const plattform::Bildschirmmasse masse = plattform::LeseBildschirm();
     const Skalierung s = BerechneSkalierung(masse.logischeHoehe, masse.geraeteHoehe, masse.monitorSkala);
     if (!s.toolkitFaktor) {
@@ -39,6 +172,9 @@ void setzeSkalierung() {
 }  // namespace
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
+    bereiteProzessVor();
+    const Brettwache offen = pruefeAufruf();
+    pruefeAnzeige();
     const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
     SaeZufall(static_cast<std::int64_t>(nanosekunden.count()));
@@ -47,7 +183,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     static int argc = 1;
     static char name[] = "spieltafel";
     static char* argv[] = {name, nullptr};
-    auto* anwendung = new QApplication(argc, argv);
+    auto* anwendung = erzeugeAnwendung(argc, argv);
 
     // The board lives until the process ends: the program's thread may still hold it after the
     // window has closed.

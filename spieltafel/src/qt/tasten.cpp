@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // What Qt's key events carry, as seen on a real X server (Xvfb, xcb plugin, layouts "de" and "us"):
@@ -31,8 +32,9 @@
 //
 // From this: digit keys are named by their keycode, so that the key 1 stays "1" under Shift and
 // under any layout; a keypad digit key is its digit whether NumLock is on or off, because it is
-// still that key, only typing something else. The keypad decimal key has no name of its own: it is
-// named by its character while it types one, and is "Delete" while NumLock is off. The other
+// still that key, only typing something else. The keypad decimal key is likewise found by its
+// keycode and named by the character it types with NumLock, "." or "," as the layout has it, also
+// while NumLock is off and the key types none; the platform layer asks the layout. The other
 // printable keys are named by their character at the layout's base level, which the platform layer
 // looks up from the native codes, as Qt offers no key's unshifted character; where it cannot tell,
 // key() serves, and with Shift or AltGr held such a key is then named after the character it types.
@@ -107,103 +109,150 @@ constexpr std::string_view benannteZeichen = "',-./*+=;[]`\\";
 struct Ziffernstellen {
     quint32 hauptblock[10];    // scan code of the digit i in the top row, at index i
     quint32 ziffernblock[10];  // the same on the keypad
+    quint32 dezimaltaste;      // scan code of the keypad's decimal key
 };
 
 constexpr Ziffernstellen x11Ziffern = {
     {19, 10, 11, 12, 13, 14, 15, 16, 17, 18},
     {90, 87, 88, 89, 83, 84, 85, 79, 80, 81},
+    91,
 };
 
 // Set-1 scan codes; the dedicated navigation keys share the keypad's codes but have the
-// extended bit, so they do not match here.
+// extended bit, so they do not match here (Delete is 0x153).
 constexpr Ziffernstellen windowsZiffern = {
     {0x0b, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a},
     {0x52, 0x4f, 0x50, 0x51, 0x4b, 0x4c, 0x4d, 0x47, 0x48, 0x49},
+    0x53,
 };
 
+const Ziffernstellen* ziffernstellen(Nativschema schema) {
+    switch (schema) {
+        case Nativschema::x11:
+            return &x11Ziffern;
+        case Nativschema::windows:
+            return &windowsZiffern;
+        case Nativschema::keins:
+            break;
+    }
+    return nullptr;
+}
+
+bool istDezimaltaste(quint32 scancode, Nativschema schema) {
+    const Ziffernstellen* stellen = ziffernstellen(schema);
+    return stellen != nullptr && scancode != 0 && stellen->dezimaltaste == scancode;
+}
+
+// The keypad's decimal key by the character the layout puts on it; where that is not known, by
+// the one it types now; while it types none, by the decimal point, the key's name on X11 and
+// Windows alike (KP_Decimal, VK_DECIMAL).
+std::string dezimalname(int qtTaste, char32_t zeichen) {
+    if (zeichen == U'.' || zeichen == U',') {
+        return std::string(1, static_cast<char>(zeichen));
+    }
+    if (qtTaste == Qt::Key_Comma) {
+        return ",";
+    }
+    return ".";
+}
+
 std::optional<char> zifferAnStelle(quint32 scancode, Nativschema schema) {
-    if (schema == Nativschema::keins) {
+    const Ziffernstellen* stellen = ziffernstellen(schema);
+    if (stellen == nullptr) {
         return std::nullopt;
     }
-    const Ziffernstellen& stellen = schema == Nativschema::x11 ? x11Ziffern : windowsZiffern;
     for (int i = 0; i < 10; ++i) {
-        if (stellen.hauptblock[i] == scancode || stellen.ziffernblock[i] == scancode) {
+        if (stellen->hauptblock[i] == scancode || stellen->ziffernblock[i] == scancode) {
             return static_cast<char>('0' + i);
         }
     }
     return std::nullopt;
 }
 
-std::optional<Seite> seiteNachNativcodes(quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
-    switch (schema) {
-        case Nativschema::x11:
-            switch (virtuelleTaste) {
-                case 0xffe1:  // Shift_L
-                case 0xffe3:  // Control_L
-                case 0xffe7:  // Meta_L
-                case 0xffe9:  // Alt_L
-                case 0xffeb:  // Super_L
-                    return Seite::links;
-                case 0xffe2:  // Shift_R
-                case 0xffe4:  // Control_R
-                case 0xffe8:  // Meta_R
-                case 0xffea:  // Alt_R
-                case 0xfe03:  // ISO_Level3_Shift (AltGr)
-                case 0xffec:  // Super_R
-                    return Seite::rechts;
-                default:
-                    break;
-            }
-            // A layout may put another keysym on a modifier key; its keycode still tells the side.
-            switch (scancode) {
-                case 50:
-                case 37:
-                case 64:
-                case 133:
-                    return Seite::links;
-                case 62:
-                case 105:
-                case 108:
-                case 134:
-                    return Seite::rechts;
-                default:
-                    return std::nullopt;
-            }
-        case Nativschema::windows:
-            switch (virtuelleTaste) {
-                case 0xa0:  // VK_LSHIFT
-                case 0xa2:  // VK_LCONTROL
-                case 0xa4:  // VK_LMENU
-                case 0x5b:  // VK_LWIN
-                    return Seite::links;
-                case 0xa1:  // VK_RSHIFT
-                case 0xa3:  // VK_RCONTROL
-                case 0xa5:  // VK_RMENU
-                case 0x5c:  // VK_RWIN
-                    return Seite::rechts;
-                default:
-                    break;
-            }
-            // Key messages carry the generic VK_SHIFT, VK_CONTROL and VK_MENU; the scan code,
-            // extended bit included, tells the side.
-            switch (scancode) {
-                case 0x2a:
-                case 0x1d:
-                case 0x38:
-                case 0x15b:
-                    return Seite::links;
-                case 0x36:
-                case 0x11d:
-                case 0x138:
-                case 0x15c:
-                    return Seite::rechts;
-                default:
-                    return std::nullopt;
-            }
-        case Nativschema::keins:
-            break;
+struct Seitencode {
+    quint32 code;
+    Seite seite;
+};
+
+// X11 keysyms of the modifier keys.
+constexpr Seitencode x11Seitensymbole[] = {
+    {0xffe1, Seite::links},   // Shift_L
+    {0xffe3, Seite::links},   // Control_L
+    {0xffe7, Seite::links},   // Meta_L
+    {0xffe9, Seite::links},   // Alt_L
+    {0xffeb, Seite::links},   // Super_L
+    {0xffe2, Seite::rechts},  // Shift_R
+    {0xffe4, Seite::rechts},  // Control_R
+    {0xffe8, Seite::rechts},  // Meta_R
+    {0xffea, Seite::rechts},  // Alt_R
+    {0xfe03, Seite::rechts},  // ISO_Level3_Shift (AltGr)
+    {0xffec, Seite::rechts},  // Super_R
+};
+
+// A layout may put another keysym on a modifier key; its X keycode still tells the side.
+constexpr Seitencode x11Seitentasten[] = {
+    {50, Seite::links},    // left Shift
+    {37, Seite::links},    // left Control
+    {64, Seite::links},    // left Alt
+    {133, Seite::links},   // left Super
+    {62, Seite::rechts},   // right Shift
+    {105, Seite::rechts},  // right Control
+    {108, Seite::rechts},  // right Alt
+    {134, Seite::rechts},  // right Super
+};
+
+// Windows virtual keys that name the side.
+constexpr Seitencode windowsSeitensymbole[] = {
+    {0xa0, Seite::links},   // VK_LSHIFT
+    {0xa2, Seite::links},   // VK_LCONTROL
+    {0xa4, Seite::links},   // VK_LMENU
+    {0x5b, Seite::links},   // VK_LWIN
+    {0xa1, Seite::rechts},  // VK_RSHIFT
+    {0xa3, Seite::rechts},  // VK_RCONTROL
+    {0xa5, Seite::rechts},  // VK_RMENU
+    {0x5c, Seite::rechts},  // VK_RWIN
+};
+
+// Key messages carry the generic VK_SHIFT, VK_CONTROL and VK_MENU; the scan code, extended bit
+// included, tells the side.
+constexpr Seitencode windowsSeitentasten[] = {
+    {0x2a, Seite::links},    // left Shift
+    {0x1d, Seite::links},    // left Control
+    {0x38, Seite::links},    // left Alt
+    {0x15b, Seite::links},   // left Windows key
+    {0x36, Seite::rechts},   // right Shift
+    {0x11d, Seite::rechts},  // right Control
+    {0x138, Seite::rechts},  // right Alt
+    {0x15c, Seite::rechts},  // right Windows key
+};
+
+struct Seitentabellen {
+    std::span<const Seitencode> virtuelleTasten;
+    std::span<const Seitencode> scancodes;
+};
+
+constexpr Seitentabellen x11Seiten = {x11Seitensymbole, x11Seitentasten};
+constexpr Seitentabellen windowsSeiten = {windowsSeitensymbole, windowsSeitentasten};
+
+std::optional<Seite> seiteIn(std::span<const Seitencode> tabelle, quint32 code) {
+    for (const Seitencode& s : tabelle) {
+        if (s.code == code) {
+            return s.seite;
+        }
     }
     return std::nullopt;
+}
+
+// The virtual key is asked first: where the platform reports a side of its own, that is the one.
+std::optional<Seite> seiteNachNativcodes(quint32 scancode, quint32 virtuelleTaste, Nativschema schema) {
+    if (schema == Nativschema::keins) {
+        return std::nullopt;
+    }
+    const Seitentabellen& tabellen = schema == Nativschema::x11 ? x11Seiten : windowsSeiten;
+    if (const std::optional<Seite> seite = seiteIn(tabellen.virtuelleTasten, virtuelleTaste)) {
+        return seite;
+    }
+    return seiteIn(tabellen.scancodes, scancode);
 }
 
 }  // namespace
@@ -221,10 +270,14 @@ Nativschema NativschemaDerPlattform() {
 
 std::string Tastenname(const QKeyEvent& e) {
     const Nativschema schema = NativschemaDerPlattform();
-    // The keypad's keys are named from Qt's key: their layout character depends on NumLock.
+    // The keypad's other keys are named from Qt's key: their layout character depends on NumLock.
     const bool frageBelegung = schema != Nativschema::keins && !(e.modifiers() & Qt::KeypadModifier);
-    const char32_t grundzeichen =
-        frageBelegung ? plattform::Grundzeichen(e.nativeScanCode(), e.nativeVirtualKey()) : 0;
+    char32_t grundzeichen = 0;
+    if (istDezimaltaste(e.nativeScanCode(), schema)) {
+        grundzeichen = plattform::Dezimalzeichen(e.nativeScanCode(), e.nativeVirtualKey());
+    } else if (frageBelegung) {
+        grundzeichen = plattform::Grundzeichen(e.nativeScanCode(), e.nativeVirtualKey());
+    }
     return Tastenname(e.key(), e.nativeScanCode(), e.nativeVirtualKey(), schema, grundzeichen);
 }
 
@@ -239,6 +292,10 @@ std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Na
     if (schema != Nativschema::keins && scancode != 0) {
         if (const std::optional<char> ziffer = zifferAnStelle(scancode, schema)) {
             return std::string(1, *ziffer);
+        }
+        // For this key the character handed in is the one it types with NumLock (see above).
+        if (istDezimaltaste(scancode, schema)) {
+            return dezimalname(qtTaste, grundzeichen);
         }
     } else if (qtTaste >= Qt::Key_0 && qtTaste <= Qt::Key_9) {
         return std::string(1, static_cast<char>(qtTaste));

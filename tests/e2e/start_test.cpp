@@ -1,0 +1,138 @@
+// Start-up in the surroundings a program meets outside the test bench: standard output closed or a
+// pipe nobody reads, no display or a dead one, an unknown graphical platform, the user's own scale
+// settings, an Xft.dpi no monitor has, and a board opened where it cannot run. Either the window
+// opens at its 408 x 549 pixels with the board drawn and closes with status 0, or the program says
+// in one line what is missing and ends with status 1.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brettblick.h"
+
+namespace e2e {
+namespace {
+
+using Ausgabe = Startart::Ausgabe;
+
+struct Startfall {
+    const char* name;
+    const char* programm;
+    std::vector<std::string> argumente;
+    Startart art;
+    /// Xft.dpi of the server as written, or "" to leave it unset.
+    std::string xftDpi;
+    /// "" when the window must open; else a part of the one line the program must say.
+    std::string meldung;
+};
+
+void PrintTo(const Startfall& f, std::ostream* aus) { *aus << f.name; }
+
+Startart mit(std::vector<std::string> setzen) {
+    Startart art;
+    art.setzen = std::move(setzen);
+    return art;
+}
+
+Startart ohne(std::vector<std::string> namen) {
+    Startart art;
+    art.entfernen = std::move(namen);
+    return art;
+}
+
+Startart ausgabe(Ausgabe wohin) {
+    Startart art;
+    art.ausgabe = wohin;
+    return art;
+}
+
+// A display number no test server takes (they count up from 90) and that nothing listens on.
+const std::string toteAnzeige = ":4999";
+
+const std::vector<std::string> skalenvariablen = {
+    "QT_SCREEN_SCALE_FACTORS=2",   "QT_SCALE_FACTOR=3",     "QT_AUTO_SCREEN_SCALE_FACTOR=1",
+    "QT_DEVICE_PIXEL_RATIO=2",     "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil",
+    "QT_ENABLE_HIGHDPI_SCALING=1", "QT_FONT_DPI=300",       "QT_DPI_ADJUSTMENT_POLICY=Enabled",
+    "QT_WIDGETS_HIGHDPI_DOWNSCALE=1"};
+
+class Start : public testing::TestWithParam<Startfall> {};
+
+TEST_P(Start, OpensTheWindowAtItsSizeOrSaysInOneLineWhatIsMissing) {
+    const Startfall& f = GetParam();
+    XServer server;
+    if (!f.xftDpi.empty()) server.SetzeXftDpi(f.xftDpi);
+    Programm programm(server, f.programm, f.argumente, f.art);
+
+    if (!f.meldung.empty()) {
+        EXPECT_EQ(programm.WarteAufEnde(10s), 1) << "stderr:\n" << programm.Fehlerausgabe();
+        const std::string fehler = programm.Fehlerausgabe();
+        EXPECT_EQ(std::count(fehler.begin(), fehler.end(), '\n'), 1) << fehler;
+        EXPECT_TRUE(fehler.starts_with("spieltafel: ")) << fehler;
+        EXPECT_NE(fehler.find(f.meldung), std::string::npos) << fehler;
+        return;
+    }
+
+    std::optional<Fensterlage> fenster;
+    std::optional<Brettlage> brett;
+    const auto gezeigt = [&] { return brett && brett->breite == 400 && brett->hoehe >= 500; };
+    // A program that has ended shows nothing more: no need to wait the full time for it.
+    WarteBis(
+        [&] {
+            fenster = server.SucheFenster(Fenstertitel);
+            brett = fenster ? FindeBrett(server, *fenster) : std::nullopt;
+            return gezeigt() || programm.WarteAufEnde(0ms).has_value();
+        },
+        10s);
+    const std::optional<int> ende = programm.WarteAufEnde(0ms);
+    ASSERT_TRUE(fenster) << "no window; " << (ende ? "exit status " + std::to_string(*ende) : "still running")
+                         << "; stderr:\n" << programm.Fehlerausgabe();
+    EXPECT_TRUE(gezeigt()) << "the board is not drawn at one pixel per cell";
+    EXPECT_EQ(fenster->breite, 408);
+    EXPECT_EQ(fenster->hoehe, 549);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Umgebungen, Start,
+    testing::Values(
+        // The start line must not land in the descriptor the board opens next, nor end the game.
+        Startfall{"StandardausgabeGeschlossen", E2E_ZIELWURF, {}, ausgabe(Ausgabe::geschlossen), "", ""},
+        Startfall{"StandardausgabeOhneLeser", E2E_ZIELWURF, {}, ausgabe(Ausgabe::rohrOhneLeser), "", ""},
+        Startfall{"OhneDisplay", E2E_FIGUREN, {}, ohne({"DISPLAY"}), "", "DISPLAY is not set"},
+        // The toolkit's own choice of platform, which is X11 here.
+        Startfall{"OhneDisplayUndPlattform", E2E_FIGUREN, {},
+                  ohne({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}), "", "DISPLAY is not set"},
+        Startfall{"ToteAnzeige", E2E_FIGUREN, {}, mit({"DISPLAY=" + toteAnzeige}), "",
+                  "cannot connect to the graphical display " + toteAnzeige},
+        Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""},
+        // Start-up owns the scale: the user's settings for the toolkit would leave the board unhittable.
+        Startfall{"BildschirmfaktorDesNutzers", E2E_FIGUREN, {}, mit({"QT_SCREEN_SCALE_FACTORS=2"}), "", ""},
+        Startfall{"AlleSkalenvariablenDesNutzers", E2E_FIGUREN, {}, mit(skalenvariablen), "144", ""},
+        Startfall{"XftDpiZehntausend", E2E_FIGUREN, {}, {}, "10000", ""},
+        Startfall{"XftDpiWinzig", E2E_FIGUREN, {}, {}, "1e-300", ""},
+        Startfall{"ZweitesBrettGleichzeitig", E2E_ZWEITESBRETT, {"gleichzeitig"}, {}, "", "already open"},
+        Startfall{"BrettNebenDemHauptfaden", E2E_ZWEITESBRETT, {"nebenfaden"}, {}, "", "main thread"}),
+    [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
+
+TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {
+    XServer server;
+    Programm programm(server, E2E_ZWEITESBRETT, {"nacheinander"});
+    const std::optional<Fensterlage> erstes = server.WarteAufFenster(Fenstertitel);
+    ASSERT_TRUE(erstes) << programm.Fehlerausgabe();
+    server.SchliesseFenster(*erstes);
+    // Said once the first window is gone: a window from now on is the second one, whatever its
+    // id (the server may hand the new connection the ids of the old).
+    ASSERT_EQ(programm.LeseZeile(), "erstes geschlossen") << programm.Fehlerausgabe();
+    const std::optional<Fensterlage> zweites = server.WarteAufFenster(Fenstertitel);
+    ASSERT_TRUE(zweites) << programm.Fehlerausgabe();
+    EXPECT_EQ(zweites->breite, 408);
+    EXPECT_EQ(zweites->hoehe, 549);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+}
+
+}  // namespace
+}  // namespace e2e
