@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "aufnahme.h"
+
 namespace spieltafel {
 
 namespace {
@@ -75,9 +77,26 @@ void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
     }
 }
 
+namespace {
+
+std::string knopfname(unsigned knopf) {
+    switch (knopf) {
+        case RechterKnopf: return " rechts";
+        case MittlererKnopf: return " mitte";
+        case LinkerKnopf: return "";
+        default: return " andere";
+    }
+}
+
+std::string ort(const Zeigerknopf& e) { return Zahltext(e.X) + " " + Zahltext(e.Y); }
+
+}  // namespace
+
 struct Eingabe::Zustand {
     std::shared_ptr<Malflaeche> mal;
     Gestenerkennung gesten;
+    // Set before the first event; read on the event thread only.
+    std::function<void(const std::string&)> aufnahme;
     std::mutex sperre;
     std::condition_variable wecker;
     std::deque<std::function<void(Zustand&)>> schlange;
@@ -108,6 +127,12 @@ struct Eingabe::Zustand {
         schlange.clear();
         fadenZuEnde = true;
         wecker.notify_all();
+    }
+
+    void vermerke(const std::string& schritt) const {
+        if (aufnahme) {
+            aufnahme(schritt);
+        }
     }
 
     void stelle(std::function<void(Zustand&)> arbeit) {
@@ -146,31 +171,66 @@ void Eingabe::SetzeGroesse(int breite, int hoehe) {
 }
 
 void Eingabe::Gedrueckt(const Zeigerknopf& e) {
-    zustand->stelle([e](Zustand& z) { z.gesten.Gedrueckt(e); });
+    zustand->stelle([e](Zustand& z) {
+        z.vermerke("druecke " + ort(e) + knopfname(e.Knopf));
+        z.gesten.Gedrueckt(e);
+    });
 }
 
 void Eingabe::Bewegt(const Zeigerknopf& e) {
-    zustand->stelle([e](Zustand& z) { z.gesten.Bewegt(e); });
+    zustand->stelle([e](Zustand& z) {
+        // Moves with no button held do nothing on the board; a script needs none of them.
+        if (e.Gehalten != KeinKnopf) {
+            z.vermerke("bewege " + ort(e));
+        }
+        z.gesten.Bewegt(e);
+    });
 }
 
 void Eingabe::Losgelassen(const Zeigerknopf& e) {
-    zustand->stelle([e](Zustand& z) { z.gesten.Losgelassen(e, z.breite.load(), z.hoehe.load()); });
+    zustand->stelle([e](Zustand& z) {
+        z.vermerke("lasse-los " + ort(e) + knopfname(e.Knopf));
+        z.gesten.Losgelassen(e, z.breite.load(), z.hoehe.load());
+    });
 }
 
 void Eingabe::Scrolled(const Scrollereignis& e) {
-    zustand->stelle([e](Zustand& z) { z.mal->Scrolled(e); });
+    zustand->stelle([e](Zustand& z) {
+        // A script's wheel step is one notch toward the user (+1) or away from the user (-1).
+        z.vermerke(e.DY > 0 ? "rad -1" : "rad 1");
+        z.mal->Scrolled(e);
+    });
 }
 
 void Eingabe::Taste(const Tastenereignis& e) {
-    zustand->stelle([e](Zustand& z) { z.mal->taste(e); });
+    zustand->stelle([e](Zustand& z) {
+        z.vermerke("taste-runter " + e.Name);
+        z.mal->taste(e);
+    });
 }
 
 void Eingabe::KeyDown(const Tastenereignis& e) {
-    zustand->stelle([e](Zustand& z) { z.mal->KeyDown(e); });
+    zustand->stelle([e](Zustand& z) {
+        z.vermerke("taste-runter " + e.Name);
+        z.mal->KeyDown(e);
+    });
 }
 
 void Eingabe::TypedKey(const Tastenereignis& e) {
     zustand->stelle([e](Zustand& z) { z.mal->TypedKey(e); });
+}
+
+void Eingabe::TasteHoch(const std::string& name) {
+    zustand->mal->HalteTaste(name, false);
+    zustand->stelle([name](Zustand& z) { z.vermerke("taste-hoch " + name); });
+}
+
+void Eingabe::Vermerke(std::string schritt) {
+    zustand->stelle([s = std::move(schritt)](Zustand& z) { z.vermerke(s); });
+}
+
+void Eingabe::SetzeAufnahme(std::function<void(const std::string&)> schreibe) {
+    zustand->stelle([s = std::move(schreibe)](Zustand& z) { z.aufnahme = s; });
 }
 
 void Eingabe::KeyUp(const Tastenereignis& e) {

@@ -94,6 +94,13 @@ public:
     void TypedKey(const Tastenereignis& e);
     void KeyUp(const Tastenereignis& e);
 
+    /// A key went up: TasteUnten hears it at once; a recording notes it in line with the events.
+    void TasteHoch(const std::string& name);
+    /// Notes a step in the recording, in line with the events (an edit of the zoom field).
+    void Vermerke(std::string schritt);
+    /// Writes every event, as it is handled, as a step of a test board's script.
+    void SetzeAufnahme(std::function<void(const std::string&)> schreibe);
+
     /// Runs arbeit on the event thread after every event given so far.
     void Stelle(std::function<void(Malflaeche&)> arbeit);
     /// Waits until every event given so far has been handled (tests, and a front end that steps).

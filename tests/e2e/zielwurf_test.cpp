@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include <spieltafel/kreis.h>
@@ -163,6 +168,80 @@ TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
 
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
     EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{}) << "more than the start line";
+}
+
+// A game recorded in the window replays on the test board to the same board, cell for cell: the
+// recording and a check of the final picture, appended to it, make a script the unchanged game
+// passes.
+TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
+    XServer server;
+    const std::string aufnahme = testing::TempDir() + "zielwurf_aufnahme_" + std::to_string(::getpid()) + ".skript";
+    Startart art;
+    art.setzen = {"SPIELTAFEL_AUFNAHME=" + aufnahme};
+    Programm programm(server, E2E_ZIELWURF, {}, art);
+    const std::optional<std::string> zeile = programm.LeseZeile();
+    ASSERT_TRUE(zeile) << programm.Fehlerausgabe();
+    Zelle ball{};
+    ASSERT_EQ(std::sscanf(zeile->c_str(), "Ball   %d   %d", &ball.x, &ball.y), 2) << *zeile;
+    Brettlage brett;
+    Bild foto;
+    ASSERT_TRUE(WarteBis(
+        [&] {
+            const std::optional<Fensterlage> fenster = server.SucheFenster(Fenstertitel);
+            const std::optional<Brettlage> lage = fenster ? FindeBrett(server, *fenster) : std::nullopt;
+            if (!lage || lage->breite < 400 || lage->hoehe < 500) return false;
+            brett = *lage;
+            foto = BrettFoto(server, brett);
+            return gemalt(foto) && zeigt(foto, spieltafel::Kreis(ball.x, ball.y, ballradius));
+        },
+        10s));
+    const std::vector<Zelle> koerbe = suchKoerbe(foto);
+    ASSERT_EQ(koerbe.size(), 1U);
+    const Zelle korb = koerbe[0];
+
+    // A throw with a pause in it, a wheel step out and back, and a throw after the sinking.
+    std::vector<std::string> druecken = MausNach(brett, ball.x + ballradius, ball.y + ballradius);
+    druecken.insert(druecken.end(), {"mousedown", "1"});
+    server.Xdotool(druecken);
+    server.Xdotool(MausNach(brett, ball.x + ballradius + 4, ball.y + ballradius));
+    std::this_thread::sleep_for(200ms);
+    server.Xdotool(MausNach(brett, korb.x + 24, korb.y + 20));
+    server.Xdotool({"mouseup", "1"});
+    const Zelle versenkt{korb.x + 10, korb.y + 10};
+    ASSERT_TRUE(WarteBis([&] { return LeseText(BrettFoto(server, brett), 10, 15).rfind("Sie haben ", 0) == 0; }, 5s));
+    server.Xdotool({"click", "5", "click", "4"});
+    druecken = MausNach(brett, korb.x + 20, korb.y + 20);
+    druecken.insert(druecken.end(), {"mousedown", "1"});
+    server.Xdotool(druecken);
+    server.Xdotool(MausNach(brett, korb.x - 30, korb.y - 30));
+    server.Xdotool({"mouseup", "1"});
+    const std::string nachricht = LeseText(BrettFoto(server, brett), 10, 15);
+    const Vergleich v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.0F);
+    ASSERT_EQ(Unterschiede(v.ist, v.soll), "");
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+
+    // The board as the window showed it last, as a PBM file beside the recording.
+    const std::string bilddatei = aufnahme + ".pbm";
+    {
+        std::ofstream pbm(bilddatei);
+        pbm << "P1\n" << spieltafel::BrettBreite << " " << spieltafel::BrettHoehe << "\n";
+        for (int y = 0; y < spieltafel::BrettHoehe; ++y) {
+            for (int x = 0; x < spieltafel::BrettBreite; ++x) pbm << (v.ist.at(x, y) == Schwarz ? '1' : '0');
+            pbm << "\n";
+        }
+    }
+    std::ifstream gelesen(aufnahme);
+    const std::string skript((std::istreambuf_iterator<char>(gelesen)), std::istreambuf_iterator<char>());
+    EXPECT_NE(skript.find("\nrad -1\n"), std::string::npos) << skript;
+    std::ofstream(aufnahme, std::ios::app) << "erwarte text 10 15 " << nachricht << "\nerwarte bild 0 0 " << bilddatei
+                                           << "\n";
+
+    Startart abspielen;
+    abspielen.setzen = {"SPIELTAFEL_SKRIPT=" + aufnahme};
+    Programm wiederholt(server, E2E_ZIELWURF, {}, abspielen);
+    EXPECT_EQ(wiederholt.WarteAufEnde(30s), 0) << wiederholt.Fehlerausgabe() << "\nthe script:\n" << skript;
+    std::remove(aufnahme.c_str());
+    std::remove(bilddatei.c_str());
 }
 
 }  // namespace

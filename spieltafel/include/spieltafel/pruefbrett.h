@@ -78,6 +78,8 @@ public:
     void TippeInsZoomfeld(const std::string& text);
     /// Empties the zoom field, as selecting its text and deleting it would.
     void LeereZoomfeld();
+    /// The zoom field's text becomes text in one edit (as pasting over a selection does).
+    void AendereZoomfeld(const std::string& text);
 
     // ---- What a test reads --------------------------------------------------------------------
 

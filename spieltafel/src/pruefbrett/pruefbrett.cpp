@@ -272,6 +272,8 @@ void Pruefbrett::TippeInsZoomfeld(const std::string& text) {
 
 void Pruefbrett::LeereZoomfeld() { innen->feld.SetzeText(""); }
 
+void Pruefbrett::AendereZoomfeld(const std::string& text) { innen->feld.SetzeText(text); }
+
 std::string Pruefbrett::Bild(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
     const Bildstand stand = innen->brett->Mal->Aufnahme();
     std::string text;

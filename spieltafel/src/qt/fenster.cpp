@@ -105,6 +105,9 @@ Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b), eingabe(std::make_unique<s
     zeitBeschriftung = std::make_unique<KnopfBeschriftung>(labelTime);
     titelBeschriftung = std::make_unique<KnopfBeschriftung>(labelText);
     zoomEingabe = std::make_unique<ZoomEingabe>(zoomfeld, brett);
+    // What the player types goes into a recording, if one is made; the handler's own writes do not.
+    QObject::connect(zoomfeld, &QLineEdit::textEdited, this,
+                     [this](const QString& text) { eingabe->Vermerke("zoomfeld " + text.toStdString()); });
     brett.Fenster = this;
     brett.LabelTime = zeitBeschriftung.get();
     brett.LabelText = titelBeschriftung.get();
@@ -191,7 +194,7 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* e) {
         auto* taste = static_cast<QKeyEvent*>(e);
         auto* widget = qobject_cast<QWidget*>(objekt);
         if (!taste->isAutoRepeat() && widget != nullptr && widget->window() == this) {
-            brett.Mal->HalteTaste(Tastenname(*taste), false);
+            eingabe->TasteHoch(Tastenname(*taste));
         }
     }
     // A press or release over anything but the focused control takes the focus away from it; the

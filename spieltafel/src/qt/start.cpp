@@ -11,10 +11,15 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include <iostream>
+
+#include "aufnahme.h"
+#include "aufsicht.h"
 #include "bildschirm.h"
 #include "fenster.h"
 #include "prozess.h"
 #include "skalierung.h"
+#include "skript.h"
 #include "zufall.h"
 
 namespace spieltafel {
@@ -169,15 +174,58 @@ void setzeSkalierung() {
     plattform::SetzeUmgebung("QT_FONT_DPI", "96");
 }
 
+// The value of an environment variable, or "" when it is not set.
+std::string umgebung(const char* name) {
+    const char* wert = std::getenv(name);
+    return wert != nullptr ? wert : "";
+}
+
+// The program's function, with whatever it throws caught at the library's edge: the student sees
+// the line and the board as it was, and the process ends with status 1 once the window is closed.
+void laufe(const std::function<void(Spieltafel&)>& f, Spieltafel& brett) {
+    if (!f) {
+        return;
+    }
+    try {
+        f(brett);
+    } catch (...) {
+        MeldeAusnahme("the program function");
+    }
+}
+
+// A clock in whole milliseconds since the program function started: while a game is recorded, the
+// board and the recording read the time in the steps a test board's script replays it in, from the
+// same start as the test board's program.
+struct Millisekundenuhr {
+    std::shared_ptr<std::atomic<Uhrzeit::rep>> anfang =
+        std::make_shared<std::atomic<Uhrzeit::rep>>(std::chrono::steady_clock::now().time_since_epoch().count());
+
+    void beginne() const { anfang->store(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
+    [[nodiscard]] Zeitquelle quelle() const {
+        return [a = anfang] {
+            const auto seit = std::chrono::steady_clock::now() - Uhrzeit(Uhrzeit::duration(a->load()));
+            return Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(seit);
+        };
+    }
+};
+
 }  // namespace
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     bereiteProzessVor();
     const Brettwache offen = pruefeAufruf();
+    // A script plays the program on the test board, without a window.
+    if (const std::string skript = umgebung("SPIELTAFEL_SKRIPT"); !skript.empty()) {
+        const int status = SpieleSkript(skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr);
+        std::fflush(nullptr);
+        std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
+    }
     pruefeAnzeige();
     const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    SaeZufall(static_cast<std::int64_t>(nanosekunden.count()));
+    const auto saat = static_cast<std::int64_t>(nanosekunden.count());
+    SaeZufall(saat);
     setzeSkalierung();
 
     static int argc = 1;
@@ -187,13 +235,25 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
 
     // The board lives until the process ends: the program's thread may still hold it after the
     // window has closed.
-    auto* brett = new Spieltafel();
+    const std::string aufnahmeDatei = umgebung("SPIELTAFEL_AUFNAHME");
+    const Millisekundenuhr aufnahmeUhr;
+    const Zeitquelle uhr = aufnahmeDatei.empty() ? Zeitquelle() : aufnahmeUhr.quelle();
+    auto* brett = new Spieltafel(NewUhrwerk(uhr));
     auto* fenster = new qt::Hauptfenster(*brett);
-
-    std::thread programm([f, brett] {
-        if (f) {
-            f(*brett);
+    if (!aufnahmeDatei.empty()) {
+        std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, uhr);
+        if (!aufnahme) {
+            scheitere("cannot write the recording " + aufnahmeDatei);
         }
+        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); });
+    }
+    if (umgebung("SPIELTAFEL_SPUR") == "1") {
+        brett->Mal->SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
+    }
+
+    std::thread programm([f, brett, aufnahmeUhr] {
+        aufnahmeUhr.beginne();
+        laufe(f, *brett);
     });
     // The program's function is not waited for; it may go on after the window closes.
     programm.detach();
@@ -205,11 +265,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     // From here on no thread may reach a widget: requests become no-ops, the stopwatch ends.
     fenster->Schliessen();
     brett->Schliessen();
-    brett->Fenster = nullptr;
-    brett->LabelTime = nullptr;
-    brett->LabelText = nullptr;
     delete fenster;
     delete anwendung;
+    if (AusnahmeGemeldet()) {
+        std::fflush(nullptr);
+        std::exit(1);
+    }
     return *brett;
 }
 

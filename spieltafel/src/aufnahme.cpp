@@ -1,0 +1,40 @@
+#include "aufnahme.h"
+
+#include <charconv>
+
+namespace spieltafel {
+
+std::string Zahltext(float wert) {
+    char text[32];
+    const auto [ende, fehler] = std::to_chars(text, text + sizeof text, wert);
+    return fehler == std::errc() ? std::string(text, ende) : "0";
+}
+
+std::unique_ptr<Aufnahme> Aufnahme::Oeffne(const std::string& pfad, std::int64_t saat, Zeitquelle jetzt) {
+    std::FILE* datei = std::fopen(pfad.c_str(), "w");
+    if (datei == nullptr) {
+        return nullptr;
+    }
+    std::fprintf(datei, "# recorded in the window; replay it with SPIELTAFEL_SKRIPT\nsaat %lld\nkoordinaten fenster\n",
+                 static_cast<long long>(saat));
+    std::fflush(datei);
+    return std::unique_ptr<Aufnahme>(new Aufnahme(datei, std::move(jetzt)));
+}
+
+Aufnahme::Aufnahme(std::FILE* d, Zeitquelle quelle) : datei(d), jetzt(std::move(quelle)) {}
+
+Aufnahme::~Aufnahme() { std::fclose(datei); }
+
+void Aufnahme::Schreibe(const std::string& schritt) {
+    std::lock_guard lock(sperre);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(jetzt() - anfang).count();
+    if (ms > geschrieben) {
+        std::fprintf(datei, "warte %lld\n", static_cast<long long>(ms - geschrieben));
+        geschrieben = ms;
+    }
+    std::fprintf(datei, "%s\n", schritt.c_str());
+    // Each step is on disk at once: a recording of a game that crashes is kept up to the crash.
+    std::fflush(datei);
+}
+
+}  // namespace spieltafel

@@ -1,0 +1,319 @@
+#include "skript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include <spieltafel/pruefbrett.h>
+
+namespace spieltafel {
+
+namespace {
+
+struct Zeile {
+    int nummer = 0;
+    std::string wort;                   // the step's name, e.g. "tippe" or "erwarte"
+    std::vector<std::string> teile;     // the words after it
+    std::string rest;                   // everything after the step's name, as written
+};
+
+// Splits a line into its first word and the rest; a line of blanks or one starting with # is none.
+bool zerlege(const std::string& text, int nummer, Zeile& zeile) {
+    const std::size_t anfang = text.find_first_not_of(" \t\r");
+    if (anfang == std::string::npos || text[anfang] == '#') {
+        return false;
+    }
+    std::string ohneEnde = text.substr(anfang);
+    while (!ohneEnde.empty() && (ohneEnde.back() == '\r' || ohneEnde.back() == ' ' || ohneEnde.back() == '\t')) {
+        ohneEnde.pop_back();
+    }
+    std::istringstream woerter(ohneEnde);
+    zeile.nummer = nummer;
+    woerter >> zeile.wort;
+    for (std::string wort; woerter >> wort;) {
+        zeile.teile.push_back(wort);
+    }
+    const std::size_t nachWort = ohneEnde.find_first_of(" \t");
+    zeile.rest = nachWort == std::string::npos ? std::string() : ohneEnde.substr(nachWort + 1);
+    return true;
+}
+
+bool zahl(const std::string& text, double& wert) {
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+    return fehler == std::errc() && ende == text.data() + text.size();
+}
+
+bool ganzzahl(const std::string& text, std::int64_t& wert) {
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
+    return fehler == std::errc() && ende == text.data() + text.size();
+}
+
+// The text after the first n words of the rest of a line (the words themselves separated by one
+// blank or more).
+std::string textNach(const std::string& rest, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        pos = rest.find_first_not_of(" \t", pos);
+        pos = rest.find_first_of(" \t", pos);
+        if (pos == std::string::npos) {
+            return {};
+        }
+    }
+    return pos + 1 <= rest.size() ? rest.substr(pos + 1) : std::string();
+}
+
+// A plain (P1) or raw (P4) PBM file as rows of black cells; false when it cannot be read.
+bool lesePbm(const std::string& pfad, int& breite, int& hoehe, std::vector<bool>& zellen) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::string art;
+    if (!(datei >> art) || (art != "P1" && art != "P4")) {
+        return false;
+    }
+    const auto ueberspringeKommentare = [&] {
+        while (datei >> std::ws && datei.peek() == '#') {
+            std::string kommentar;
+            std::getline(datei, kommentar);
+        }
+    };
+    ueberspringeKommentare();
+    datei >> breite;
+    ueberspringeKommentare();
+    datei >> hoehe;
+    if (!datei || breite <= 0 || hoehe <= 0 || breite > 100000 || hoehe > 100000) {
+        return false;
+    }
+    zellen.assign(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe), false);
+    if (art == "P1") {
+        for (auto&& zelle : zellen) {
+            char c = 0;
+            while (datei.get(c) && c != '0' && c != '1') {
+            }
+            if (!datei) {
+                return false;
+            }
+            zelle = c == '1';
+        }
+        return true;
+    }
+    datei.get();  // the one blank after the height
+    const std::size_t zeilenBytes = (static_cast<std::size_t>(breite) + 7) / 8;
+    std::vector<char> zeile(zeilenBytes);
+    for (int y = 0; y < hoehe; ++y) {
+        if (!datei.read(zeile.data(), static_cast<std::streamsize>(zeilenBytes))) {
+            return false;
+        }
+        for (int x = 0; x < breite; ++x) {
+            const auto byte = static_cast<unsigned char>(zeile[static_cast<std::size_t>(x) / 8]);
+            zellen[static_cast<std::size_t>(y) * static_cast<std::size_t>(breite) + static_cast<std::size_t>(x)] =
+                ((byte >> (7 - x % 8)) & 1U) != 0;
+        }
+    }
+    return true;
+}
+
+std::string inAnfuehrung(const std::string& text) { return "\"" + text + "\""; }
+
+class Spieler {
+public:
+    Spieler(std::string pfad, std::ostream& fehler) : pfad(std::move(pfad)), fehler(fehler) {}
+
+    int spiele(const std::function<void(Spieltafel&)>& programm) {
+        std::ifstream datei(pfad);
+        if (!datei) {
+            fehler << pfad << ": cannot read the script\n";
+            return 1;
+        }
+        std::vector<Zeile> zeilen;
+        std::int64_t saat = 1;
+        int nummer = 0;
+        for (std::string text; std::getline(datei, text);) {
+            Zeile zeile;
+            if (!zerlege(text, ++nummer, zeile)) {
+                continue;
+            }
+            // The seed is needed before the program starts, wherever it stands.
+            if (zeile.wort == "saat") {
+                if (zeile.teile.size() != 1 || !ganzzahl(zeile.teile[0], saat)) {
+                    melde(zeile, "cannot read \"saat " + zeile.rest + "\": the seed is one whole number");
+                }
+                continue;
+            }
+            zeilen.push_back(std::move(zeile));
+        }
+        Pruefbrett brett(programm, saat);
+        for (const Zeile& zeile : zeilen) {
+            schritt(brett, zeile);
+        }
+        return fehlschlaege == 0 ? 0 : 1;
+    }
+
+private:
+    void melde(const Zeile& zeile, const std::string& text) {
+        fehler << pfad << ":" << zeile.nummer << ": " << text << "\n";
+        ++fehlschlaege;
+    }
+
+    // The place named by words n and n + 1 of the line.
+    bool ort(const Zeile& zeile, std::size_t n, Ort& o) {
+        double x = 0;
+        double y = 0;
+        if (zeile.teile.size() < n + 2 || !zahl(zeile.teile[n], x) || !zahl(zeile.teile[n + 1], y)) {
+            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest + "\": a place is two numbers, x and y");
+            return false;
+        }
+        o = imFenster ? Ort::Fenster(x, y) : Ort::Brett(x, y);
+        return true;
+    }
+
+    bool zelle(const Zeile& zeile, std::size_t n, std::int64_t& x, std::int64_t& y) {
+        if (zeile.teile.size() < n + 2 || !ganzzahl(zeile.teile[n], x) || !ganzzahl(zeile.teile[n + 1], y)) {
+            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest + "\": a cell is two whole numbers, x and y");
+            return false;
+        }
+        return true;
+    }
+
+    bool taste(const Zeile& zeile, std::size_t n, Maustaste& t) {
+        if (zeile.teile.size() <= n || zeile.teile[n] == "links") {
+            t = Maustaste::Links;
+        } else if (zeile.teile[n] == "rechts") {
+            t = Maustaste::Rechts;
+        } else if (zeile.teile[n] == "mitte") {
+            t = Maustaste::Mitte;
+        } else {
+            melde(zeile, "unknown button \"" + zeile.teile[n] + "\": links, rechts or mitte");
+            return false;
+        }
+        return true;
+    }
+
+    void schritt(Pruefbrett& brett, const Zeile& z) {
+        const std::string& w = z.wort;
+        Ort o;
+        Maustaste t = Maustaste::Links;
+        std::int64_t zahlwert = 0;
+        if (w == "koordinaten" && z.teile.size() == 1 && (z.teile[0] == "brett" || z.teile[0] == "fenster")) {
+            imFenster = z.teile[0] == "fenster";
+        } else if (w == "warte" && z.teile.size() == 1 && ganzzahl(z.teile[0], zahlwert)) {
+            brett.Vergehen(zahlwert);
+        } else if (w == "druecke" || w == "lasse-los" || w == "tippe") {
+            if (ort(z, 0, o) && taste(z, 2, t)) {
+                if (w == "druecke") brett.Druecke(o, t);
+                if (w == "lasse-los") brett.LasseLos(o, t);
+                if (w == "tippe") brett.Tippe(o, t);
+            }
+        } else if (w == "bewege") {
+            if (ort(z, 0, o)) brett.Bewege(o);
+        } else if (w == "ziehe") {
+            std::vector<Ort> weg;
+            for (std::size_t n = 0; n + 1 < z.teile.size() && ort(z, n, o); n += 2) weg.push_back(o);
+            if (weg.size() * 2 != z.teile.size() || weg.size() < 2) {
+                melde(z, "cannot read \"ziehe " + z.rest + "\": a drag is two places or more, x and y each");
+            } else {
+                brett.Ziehe(weg);
+            }
+        } else if (w == "rad" && z.teile.size() == 1 && ganzzahl(z.teile[0], zahlwert)) {
+            brett.Rad(static_cast<int>(std::clamp<std::int64_t>(zahlwert, -1000, 1000)));
+        } else if ((w == "taste" || w == "taste-runter" || w == "taste-hoch") && z.teile.size() <= 1) {
+            const std::string name = z.teile.empty() ? std::string() : z.teile[0];
+            if (w == "taste") brett.Taste(name);
+            if (w == "taste-runter") brett.TasteRunter(name);
+            if (w == "taste-hoch") brett.TasteHoch(name);
+        } else if (w == "zoomfeld") {
+            brett.AendereZoomfeld(z.rest);
+        } else if (w == "erwarte" && !z.teile.empty()) {
+            erwarte(brett, z);
+        } else {
+            melde(z, "cannot read \"" + w + (z.rest.empty() ? "" : " " + z.rest) + "\": unknown step");
+        }
+    }
+
+    void erwarte(Pruefbrett& brett, const Zeile& z) {
+        const std::string& was = z.teile[0];
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (was == "text") {
+            if (!zelle(z, 1, x, y)) return;
+            const std::string soll = textNach(z.rest, 3);
+            const std::string ist = brett.LeseText(x, y);
+            if (ist != soll) {
+                melde(z, "expected the text " + inAnfuehrung(soll) + " at " + std::to_string(x) + "," +
+                             std::to_string(y) + ", the board shows " + inAnfuehrung(ist));
+            }
+        } else if (was == "schwarz" || was == "weiss") {
+            if (!zelle(z, 1, x, y)) return;
+            if (brett.Schwarz(x, y) != (was == "schwarz")) {
+                melde(z, "expected cell " + std::to_string(x) + "," + std::to_string(y) + " to be " +
+                             (was == "schwarz" ? "black" : "white") + ", it is not");
+            }
+        } else if (was == "bild") {
+            if (!zelle(z, 1, x, y)) return;
+            std::string datei = textNach(z.rest, 3);
+            if (!datei.empty() && datei.front() != '/') {
+                const std::size_t schnitt = pfad.find_last_of('/');
+                if (schnitt != std::string::npos) datei = pfad.substr(0, schnitt + 1) + datei;
+            }
+            int breite = 0;
+            int hoehe = 0;
+            std::vector<bool> zellen;
+            if (!lesePbm(datei, breite, hoehe, zellen)) {
+                melde(z, "cannot read the picture " + inAnfuehrung(datei) + " (a PBM file, P1 or P4)");
+                return;
+            }
+            int anders = 0;
+            std::string erste;
+            for (int j = 0; j < hoehe; ++j) {
+                for (int i = 0; i < breite; ++i) {
+                    const bool soll = zellen[static_cast<std::size_t>(j) * static_cast<std::size_t>(breite) +
+                                             static_cast<std::size_t>(i)];
+                    if (brett.Schwarz(x + i, y + j) != soll && anders++ == 0) {
+                        erste = std::to_string(x + i) + "," + std::to_string(y + j) + " should be " +
+                                (soll ? "black" : "white");
+                    }
+                }
+            }
+            if (anders > 0) {
+                melde(z, "the board differs from " + inAnfuehrung(datei) + " in " + std::to_string(anders) +
+                             " cells, first " + erste);
+            }
+        } else if (was == "ausgabe") {
+            const std::string soll = textNach(z.rest, 1);
+            const std::vector<std::string> zeilen = brett.Ausgabe();
+            if (std::find(zeilen.begin(), zeilen.end(), soll) == zeilen.end()) {
+                melde(z, "expected a line " + inAnfuehrung(soll) + " on standard output, there was none" +
+                             (zeilen.empty() ? "" : " (the last: " + inAnfuehrung(zeilen.back()) + ")"));
+            }
+        } else if (was == "uhr" || was == "titel" || was == "zoom") {
+            const std::string soll = textNach(z.rest, 1);
+            const std::string ist = was == "uhr" ? brett.Zeitanzeige() : was == "titel" ? brett.Titel() : brett.Zoomtext();
+            const char* name = was == "uhr" ? "the stopwatch" : was == "titel" ? "the title" : "the zoom field";
+            if (ist != soll) {
+                melde(z, std::string("expected ") + name + " to show " + inAnfuehrung(soll) + ", it shows " +
+                             inAnfuehrung(ist));
+            }
+        } else {
+            melde(z, "unknown expectation \"" + was + "\": text, schwarz, weiss, bild, ausgabe, uhr, titel or zoom");
+        }
+    }
+
+    std::string pfad;
+    std::ostream& fehler;
+    bool imFenster = false;
+    int fehlschlaege = 0;
+};
+
+}  // namespace
+
+int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler) {
+    try {
+        return Spieler(pfad, fehler).spiele(programm);
+    } catch (const std::exception& e) {
+        fehler << pfad << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace spieltafel

@@ -1,0 +1,18 @@
+#pragma once
+
+// A script for the test board: one step or expectation a line, played against a program.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <spieltafel/spieltafel.h>
+
+namespace spieltafel {
+
+/// Plays the script at pfad against programm on a test board. Every expectation that does not hold
+/// and every line that cannot be read is one line on fehler ("script:line: ..."); the result is 0
+/// when every expectation held and every line was read, 1 otherwise.
+int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler);
+
+}  // namespace spieltafel
