@@ -23,6 +23,7 @@
 #include <string>
 
 #include "zahl.h"
+#include "zoom.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "aufsicht.h"
 #include "breit.h"
+#include "ganzzahl.h"
 #include "tastennamen.h"
 
 namespace spieltafel {
@@ -50,17 +51,9 @@ std::string antwort(bool a) { return a ? "true" : "false"; }
 }  // namespace
 
 std::int64_t Brettpunkt(float p, float zoom) noexcept {
-    const float q = p / zoom;
-    // Truncation toward zero; a quotient beyond the 64-bit range (or NaN) saturates instead of
-    // being undefined. Such positions are far off the board either way.
-    constexpr float grenze = 9223372036854775808.0F;  // 2^63, exact in float
-    if (!(q < grenze)) {
-        return std::isnan(q) ? 0 : std::numeric_limits<std::int64_t>::max();
-    }
-    if (q < -grenze) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(q);
+    // A quotient beyond the 64-bit range (or NaN) saturates instead of being undefined. Such
+    // positions are far off the board either way.
+    return BegrenztGanz(p / zoom);
 }
 
 std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t yy) noexcept {

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <random>
 
+#include "ganzzahl.h"
+
 namespace spieltafel {
 
 namespace {
@@ -41,15 +43,7 @@ float ZieheEinheit() {
 std::int64_t ZufallMit(std::int64_t start, std::int64_t ende, float r) noexcept {
     const float anfang = static_cast<float>(start);
     const float differenz = static_cast<float>(ende) - anfang;
-    const float summe = anfang + differenz * r;
-    constexpr float grenze = 9223372036854775808.0F;  // 2^63, exact in float
-    if (summe >= grenze) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (summe < -grenze) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(summe);
+    return BegrenztGanz(anfang + differenz * r);
 }
 
 }  // namespace spieltafel

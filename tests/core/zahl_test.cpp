@@ -1,4 +1,5 @@
 #include "zahl.h"
+#include "zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -29,9 +29,6 @@ protected:
 
     void TearDown() override {
         fenster.reset();
-        brett.Fenster = nullptr;
-        brett.LabelTime = nullptr;
-        brett.LabelText = nullptr;
     }
 
     void zeige() {

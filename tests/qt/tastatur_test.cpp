@@ -39,9 +39,6 @@ protected:
 
     void TearDown() override {
         fenster.reset();
-        brett.Fenster = nullptr;
-        brett.LabelTime = nullptr;
-        brett.LabelText = nullptr;
     }
 
     // Delivers a key as the window does: to the focused widget, or to the window when none is.
