@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -111,17 +110,5 @@ void MeldeAusnahme(const std::string& wer) noexcept {
 }
 
 bool AusnahmeGemeldet() noexcept { return ausnahme.load(); }
-
-void WarneEinmal(const char* art, const std::string& zeile) {
-    static auto* sperre = new std::mutex;
-    static auto* gesehen = new std::set<std::string>;
-    {
-        std::lock_guard lock(*sperre);
-        if (!gesehen->insert(art).second) {
-            return;
-        }
-    }
-    SchreibeFehler(zeile);
-}
 
 }  // namespace spieltafel

@@ -46,9 +46,6 @@ Ergebnis Beaufsichtigt(const std::string& wer, Funktion&& f, Ergebnis ersatz) no
     }
 }
 
-/// One line on standard error, but only the first time this kind of mistake is seen in the process.
-void WarneEinmal(const char* art, const std::string& zeile);
-
 /// A line on standard error, "spieltafel: " before it; lines of several threads never interleave.
 void SchreibeFehler(const std::string& zeile) noexcept;
 

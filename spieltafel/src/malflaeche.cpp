@@ -245,11 +245,10 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::s
             neuZeichnenGesperrt();
         }
     }
-    if (doppelt) {
-        WarneEinmal("doppelt registriert",
-                    "figure \"" + eintrag->Name +
-                        "\" is registered a second time; a figure needs one registration (a drag grabs "
-                        "it by its first one, a tap asks the receiver of its last one)");
+    if (doppelt && !doppeltGemeldet.exchange(true)) {
+        SchreibeFehler("figure \"" + eintrag->Name +
+                       "\" is registered a second time; a figure needs one registration (a drag grabs it by its "
+                       "first one, a tap asks the receiver of its last one)");
     }
 }
 
@@ -604,10 +603,11 @@ void Malflaeche::LasseTastenLos() {
 
 bool Malflaeche::TasteUnten(const std::string& name) const {
     if (!IstTastenname(name)) {
-        WarneEinmal("unbekannter Tastenname",
-                    "TasteUnten(\"" + name +
-                        "\"): no key has that name, so it is never held down; key names are written like "
-                        "\"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)");
+        if (!tastennameGemeldet.exchange(true)) {
+            SchreibeFehler("TasteUnten(\"" + name +
+                           "\"): no key has that name, so it is never held down; key names are written like "
+                           "\"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)");
+        }
         return false;
     }
     std::lock_guard lock(sperre);

@@ -271,6 +271,9 @@ private:
     spieltafel::Zoomfeld* zoomfeld = nullptr;
     bool zeichnenAn = true;
     std::atomic<bool> spurGesetzt{false};
+    // Mistakes that compile but do nothing are told once per board.
+    std::atomic<bool> doppeltGemeldet{false};
+    mutable std::atomic<bool> tastennameGemeldet{false};
     std::function<void(const std::string&)> spur;
 };
 

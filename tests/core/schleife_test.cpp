@@ -1,0 +1,98 @@
+// What a beginner's game loop leans on: Pause and Offen, the stopwatch read while it runs, held
+// keys, receivers that override only what they need, and the lines that explain a mistake.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <spieltafel/spieltafel.h>
+
+#include "gemeinsam/handuhr.h"
+
+namespace spieltafel {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Pause, ReturnsAtOnceForNothingAndWhenTheBoardCloses) {
+    Spieltafel brett;
+    brett.Pause(0);
+    brett.Pause(-5);
+    brett.Pause(INT64_MIN);
+    // A pause of years ends with the board; a test that hangs here has found one that does not.
+    std::thread spiel([&] { brett.Pause(INT64_MAX); });
+    brett.Oeffnen();
+    EXPECT_TRUE(brett.Offen());
+    brett.Schliessen();
+    spiel.join();
+    EXPECT_FALSE(brett.Offen());
+    brett.Pause(1000000);  // after closing: at once
+}
+
+TEST(LeseUhr, ZeroBeforeAStartThenTheRunningCountThenTheCountAtTheStop) {
+    test::Handuhr uhr;
+    Spieltafel brett(uhr.quelle());
+    EXPECT_EQ(brett.LeseUhr(), 0);
+    brett.StarteUhr();
+    uhr.vor(1500ms);
+    EXPECT_EQ(brett.LeseUhr(), 1500);
+    EXPECT_TRUE(brett.TimerLaeuft()) << "reading does not stop it";
+    uhr.vor(250ms);
+    EXPECT_EQ(brett.StoppeUhr(), 1750);
+    uhr.vor(5s);
+    EXPECT_EQ(brett.LeseUhr(), 1750);
+}
+
+TEST(TasteUnten, HeldFromPressToReleaseAndAllReleasedWhenTheWindowLosesTheFocus) {
+    Malflaeche mal;
+    EXPECT_FALSE(mal.TasteUnten("Left"));
+    mal.HalteTaste("Left", true);
+    mal.HalteTaste("A", true);
+    mal.HalteTaste("Left", true);
+    EXPECT_TRUE(mal.TasteUnten("Left"));
+    mal.HalteTaste("Left", false);
+    EXPECT_FALSE(mal.TasteUnten("Left")) << "one release after two presses";
+    EXPECT_TRUE(mal.TasteUnten("A"));
+    mal.LasseTastenLos();
+    EXPECT_FALSE(mal.TasteUnten("A"));
+}
+
+// Mistakes that compile but do nothing are told on standard error, once per board.
+TEST(Fehlerhinweise, ANameNoKeyHasAndAFigureRegisteredTwice) {
+    Malflaeche mal;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mal.TasteUnten("left"));
+    EXPECT_FALSE(mal.TasteUnten("links"));
+    auto ball = NewKreis(10, 10, 5);
+    mal.NeuesElementHinzu(nullptr, "ball", ball);
+    mal.NeuesElementHinzu(nullptr, "ball", ball);
+    mal.NeuesElementHinzu(nullptr, "ball", ball);
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fehler,
+              "spieltafel: TasteUnten(\"left\"): no key has that name, so it is never held down; key names are "
+              "written like \"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)\n"
+              "spieltafel: figure \"ball\" is registered a second time; a figure needs one registration (a drag "
+              "grabs it by its first one, a tap asks the receiver of its last one)\n");
+}
+
+// A receiver overrides only what it needs; the others answer true.
+TEST(MausInterface, AnswersTrueToWhatAReceiverLeavesOut) {
+    struct NurLoslassen : MausInterface {
+        int losgelassen = 0;
+        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
+            ++losgelassen;
+            return true;
+        }
+    };
+    Malflaeche mal;
+    auto empfaenger = std::make_shared<NurLoslassen>();
+    auto ball = mal.NeuerKreisInteraktiv(empfaenger, "ball", 100, 100, 10);
+    mal.Dragged({110, 110});
+    mal.Dragged({150, 130});
+    mal.DragEnd();
+    EXPECT_EQ(ball->GetX(), 140) << "grabbed and moved: the left-out answers were true";
+    EXPECT_EQ(empfaenger->losgelassen, 1);
+}
+
+}  // namespace
+}  // namespace spieltafel
