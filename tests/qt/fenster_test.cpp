@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 
 #include <spieltafel/spieltafel.h>
 
@@ -254,6 +258,56 @@ TEST_F(FensterTest, WheelOverTheBoardStepsTheZoomAndThePictureFollows) {
     const QImage& bild = ansicht->Bild();
     EXPECT_EQ(bild.pixel(1, 100), qRgb(0, 0, 0)) << "at zoom 2 the frame is two pixels wide";
     EXPECT_EQ(bild.pixel(2, 100), qRgb(255, 255, 255));
+}
+
+// The zoom handler writes into the field and refreshes the window: from another thread it does so
+// on the window's thread, and once the window is gone it still returns.
+TEST_F(FensterTest, ZoomFromAnotherThreadRunsOnTheWindowsThread) {
+    brett.NeuesRechteck(100, 100, 50, 30);
+    zeige();
+    const auto vonAnderemFaden = [&](const std::function<void()>& arbeit) {
+        std::atomic<bool> fertig{false};
+        std::thread faden([&] {
+            arbeit();
+            fertig.store(true);
+        });
+        // The call waits for this thread, which handles its events until the call has returned.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fertig.load(); }));
+        faden.join();
+    };
+
+    vonAnderemFaden([&] { brett.aendereZoom("2.0"); });
+    EXPECT_EQ(fenster->Zoomfeld()->text(), "2.0");
+    EXPECT_EQ(brett.Zoom(), 2.0F);
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    ansicht->repaint();
+    const QImage& bild = ansicht->Bild();
+    EXPECT_EQ(bild.pixel(1, 100), qRgb(0, 0, 0)) << "at zoom 2 the frame is two pixels wide";
+    EXPECT_EQ(bild.pixel(2, 100), qRgb(255, 255, 255));
+    EXPECT_EQ(bild.pixel(201, 230), qRgb(0, 0, 0)) << "the rectangle's left side, column 100, is pixels 200 and 201";
+    EXPECT_EQ(bild.pixel(199, 230), qRgb(255, 255, 255));
+
+    // A wheel step toward larger, as the event thread hands it over.
+    vonAnderemFaden([&] { brett.Mal->Scrolled(Scrollereignis{0, -120}); });
+    EXPECT_EQ(fenster->Zoomfeld()->text(), "2.1");
+    EXPECT_EQ(brett.Zoom(), 2.1F);
+
+    fenster.reset();
+    auto zurueck = std::make_shared<std::promise<void>>();
+    std::future<void> ende = zurueck->get_future();
+    std::thread spaeter([this, zurueck] {
+        brett.aendereZoom("3.0");
+        zurueck->set_value();
+    });
+    const bool rechtzeitig = ende.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(rechtzeitig) << "the call after the window closed did not return";
+    if (rechtzeitig) {
+        spaeter.join();
+    } else {
+        // It waits for a window that is gone; the test cannot end it.
+        spaeter.detach();
+    }
+    EXPECT_EQ(brett.Zoom(), 3.0F) << "without a window the board still takes the zoom";
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Quick flicks from the real X server: a press on the ball, a burst of small moves sent in one go
+// with no pause between them, a release. Every move is a drag step of its own and the release's
+// position is the last one, so the ball ends exactly at the released pointer less the grab offset
+// and its receiver is asked once per step; nothing is merged on the way, at zoom 1 or 2.
+//
+// The drag program's receiver prints every question with the ball's position before the step, so
+// the expected lines follow from the moves alone.
+
+#include <gtest/gtest.h>
+#include <spieltafel/kreis.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "brettblick.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kugelradius = 20;
+
+// The picture of the drag program with its ball at (x, y); the mark stays where it was placed.
+spieltafel::Matrix mitKugelBei(int x, int y) {
+    spieltafel::Matrix m;
+    spieltafel::Kreis(x, y, kugelradius).Zeichnen(m);
+    spieltafel::Kreis(330, 420, 15).Zeichnen(m);
+    return m;
+}
+
+struct Punkt {
+    int x;
+    int y;
+};
+
+std::string zeile(const char* frage, Punkt p) {
+    return std::string(frage) + " kugel " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// A flick: so many moves of (dx, dy) pixels each, from a press on the ball's centre.
+struct Wurf {
+    const char* beschreibung;
+    int dx;
+    int dy;
+    int schritte;
+};
+
+// Each flick is thrown there and back again, twice, so that the ball stays in view and every kind
+// is seen four times.
+const Wurf beiZoomEins[] = {
+    {"60 moves of 1 unit to the right", 1, 0, 60},
+    {"20 moves of 3 units down", 0, 3, 20},
+    {"40 diagonal moves of 1 unit up and left", -1, -1, 40},
+    {"10 long moves of 7 units right and 2 up", 7, -2, 10},
+};
+const Wurf beiZoomZwei[] = {
+    {"50 moves of 1 pixel to the left", -1, 0, 50},
+    {"20 diagonal moves of 3 pixels up and left", -3, -3, 20},
+};
+
+class Wuerfe : public testing::Test {
+protected:
+    XServer server;
+    Programm programm{server, E2E_ZIEHEN};
+    Fensterlage fenster;
+    Brettlage brett;
+    Punkt kugel{150, 200};
+    int zoom = 1;
+
+    void SetUp() override {
+        ASSERT_EQ(programm.LeseZeile(), "bereit") << programm.Fehlerausgabe();
+        const Vergleich v = WarteAufBild(server, mitKugelBei(kugel.x, kugel.y), 1.0F);
+        ASSERT_TRUE(v.brett) << programm.Fehlerausgabe();
+        ASSERT_EQ(Unterschiede(v.ist, v.soll), "");
+        fenster = *v.fenster;
+        brett = *v.brett;
+    }
+
+    // Throws one flick from the ball's centre and checks every question, the ball's place and the
+    // picture; then taps an empty cell, which ends the selection, so the next flick grabs anew.
+    void werfe(const Wurf& w, int richtung, const std::string& wer) {
+        const Punkt druck{(kugel.x + kugelradius) * zoom, (kugel.y + kugelradius) * zoom};
+        std::vector<std::string> befehl = MausNach(brett, druck.x, druck.y);
+        befehl.insert(befehl.end(), {"mousedown", "1"});
+        std::vector<Punkt> zuege;
+        for (int i = 1; i <= w.schritte; ++i) {
+            zuege.push_back({druck.x + i * w.dx * richtung, druck.y + i * w.dy * richtung});
+            const std::vector<std::string> zug = MausNach(brett, zuege.back().x, zuege.back().y);
+            befehl.insert(befehl.end(), zug.begin(), zug.end());
+        }
+        befehl.insert(befehl.end(), {"mouseup", "1"});
+
+        // The first step is the first move 2 pixels from the press along either axis; it grabs
+        // the ball with the offset of that move's board point. Each later move is a step, asked
+        // with the ball where the step before left it; the release is where the last move was.
+        const auto brettpunkt = [&](Punkt p) { return Punkt{p.x / zoom, p.y / zoom}; };
+        std::size_t erster = 0;
+        while (erster + 1 < zuege.size() && std::abs(zuege[erster].x - druck.x) < 2 &&
+               std::abs(zuege[erster].y - druck.y) < 2)
+            ++erster;
+        const Punkt griff = brettpunkt(zuege[erster]);
+        const auto kugelNach = [&](Punkt zeiger) {
+            const Punkt b = brettpunkt(zeiger);
+            return Punkt{b.x - griff.x + kugel.x, b.y - griff.y + kugel.y};
+        };
+        std::vector<std::string> erwartet{zeile("Angeklickt", kugel)};
+        for (std::size_t i = erster + 1; i < zuege.size(); ++i)
+            erwartet.push_back(zeile("Verschoben", kugelNach(zuege[i - 1])));
+        const Punkt ende = kugelNach(zuege.back());
+        erwartet.push_back(zeile("Losgelassen", ende));
+
+        server.Xdotool(befehl);
+        std::vector<std::string> gefragt;
+        while (gefragt.size() < erwartet.size()) {
+            const std::optional<std::string> z = programm.LeseZeile(5s);
+            if (!z) break;
+            gefragt.push_back(*z);
+            if (z->starts_with("Losgelassen")) break;
+        }
+        EXPECT_EQ(gefragt, erwartet) << wer;
+        // The next flick starts where the ball really is, so that each flick is judged on its own.
+        Punkt gelandet{};
+        ASSERT_TRUE(!gefragt.empty() && std::sscanf(gefragt.back().c_str(), "Losgelassen kugel %d %d",
+                                                    &gelandet.x, &gelandet.y) == 2)
+            << wer << ": no release was asked; stderr:\n"
+            << programm.Fehlerausgabe();
+        EXPECT_EQ(zeile("Losgelassen", gelandet), zeile("Losgelassen", ende))
+            << wer << ": the ball did not end under the released pointer less the grab offset";
+        const Vergleich v =
+            WarteAufBild(server, mitKugelBei(gelandet.x, gelandet.y), static_cast<float>(zoom));
+        EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << wer << ": the picture does not show the ball at "
+                                                   << gelandet.x << "," << gelandet.y << " alone";
+        kugel = gelandet;
+
+        server.Xdotool(MausNach(brett, 20, 20));
+        server.Xdotool({"click", "1"});
+    }
+
+    template <std::size_t n>
+    void werfeAlle(const Wurf (&wuerfe)[n]) {
+        for (int runde = 1; runde <= 2; ++runde) {
+            for (const Wurf& w : wuerfe) {
+                for (const int richtung : {1, -1}) {
+                    if (HasFatalFailure()) return;
+                    werfe(w, richtung,
+                          std::string(w.beschreibung) + (richtung > 0 ? "" : ", reversed") + " at zoom " +
+                              std::to_string(zoom) + ", round " + std::to_string(runde));
+                }
+            }
+        }
+    }
+};
+
+TEST_F(Wuerfe, EveryQuickMoveIsAStepAndTheBallEndsUnderTheReleasedPointer) {
+    werfeAlle(beiZoomEins);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Zoom 2 through the field: a click into it, a 2 typed; the picture shows when it has been taken.
+    const int steuerzeileY = (brett.y + brett.hoehe + 4 + fenster.y + fenster.hoehe - 4) / 2;
+    server.Xdotool(
+        {"mousemove", std::to_string(fenster.x + fenster.breite - 4 - 15), std::to_string(steuerzeileY)});
+    server.Xdotool({"click", "1"});
+    server.Xdotool({"type", "2"});
+    zoom = 2;
+    const Vergleich v = WarteAufBild(server, mitKugelBei(kugel.x, kugel.y), 2.0F);
+    ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "not the picture at zoom 2";
+    werfeAlle(beiZoomZwei);
+
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+    EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace e2e
