@@ -92,6 +92,7 @@ void Malflaeche::SetzeRaster(spieltafel::Raster* ras) {
 }
 
 void Malflaeche::SetzeZoomfeld(spieltafel::Zoomfeld* wis) {
+    const std::unique_lock bindung(zoomfeldBindung);
     std::lock_guard lock(sperre);
     zoomfeld = wis;
 }
@@ -548,6 +549,7 @@ void Malflaeche::DragEnd() {
 // ---- Wheel and keys ------------------------------------------------------------------------------
 
 void Malflaeche::Scrolled(Scrollereignis e) {
+    const std::shared_lock bindung(zoomfeldBindung);
     spieltafel::Zoomfeld* feld = nullptr;
     {
         std::lock_guard lock(sperre);

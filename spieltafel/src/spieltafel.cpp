@@ -54,10 +54,18 @@ Spieltafel::Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> werk)
       uhrwerk(werk ? std::move(werk) : NewUhrwerk()),
       uhr(std::make_unique<Stoppuhr>([w = uhrwerk] { return w->Jetzt(); },
                                      [this](const std::string& text) {
+                                         const std::shared_lock lock(bindung);
                                          if (LabelTime != nullptr) {
                                              LabelTime->SetzeText(text);
                                          }
                                      })) {}
+
+void Spieltafel::Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel) {
+    const std::unique_lock lock(bindung);
+    Fenster = fenster;
+    LabelTime = zeit;
+    LabelText = titel;
+}
 
 Spieltafel::~Spieltafel() { Schliessen(); }
 
@@ -123,6 +131,7 @@ void Spieltafel::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Spieltafel::StarteZeichnen() { Mal->SetZeichnen(true); }
 
 void Spieltafel::TextZeigen(const std::string& s) {
+    const std::shared_lock lock(bindung);
     if (LabelText != nullptr) {
         LabelText->SetzeText(s);
     }

@@ -46,7 +46,9 @@ ZoomErgebnis ZoomRegel(const std::string& text, float aktuellerZoom) {
 
 void Spieltafel::aendereZoom(const std::string& text) {
     // The handler writes into the zoom field and refreshes the window: with a window, that happens
-    // on the window's own thread, whichever thread asked.
+    // on the window's own thread, whichever thread asked. The window stays bound meanwhile; it
+    // releases a caller waiting for it before it unbinds.
+    const std::shared_lock lock(bindung);
     if (Fenster != nullptr) {
         Fenster->Ausfuehren([&] { aendereZoomHier(text); });
     } else {

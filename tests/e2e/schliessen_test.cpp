@@ -58,4 +58,16 @@ TEST(Schliessen, WhileTheProgramsThreadKeepsDrawing) {
 }
 
 }  // namespace
+// The program's thread calls into the window's labels and zoom field without end: closing unbinds
+// them only once no call is inside them any more (under the sanitizers, a call into a freed window
+// would end the program with a report).
+TEST(Schliessen, WhileTheProgramsThreadWritesTheTitleAndZooms) {
+    XServer server;
+    Programm programm(server, E2E_DAUERBESCHRIFTEN);
+    ASSERT_EQ(programm.LeseZeile(), "bereit") << programm.Fehlerausgabe();
+    ASSERT_TRUE(server.WarteAufFenster(Fenstertitel));
+    std::this_thread::sleep_for(300ms);
+    erwarteZuegigesEnde(server, programm);
+}
+
 }  // namespace e2e

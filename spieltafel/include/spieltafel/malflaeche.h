@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,8 @@ public:
 
     /// Binds the raster whose refresh Repaint asks for.
     void SetzeRaster(spieltafel::Raster* ras);
-    /// Binds the zoom field whose change handler Scrolled calls.
+    /// Binds the zoom field whose change handler Scrolled calls; unbinding (null) waits until no
+    /// thread still calls into the field.
     void SetzeZoomfeld(spieltafel::Zoomfeld* wis);
     /// Sets the zoom that drawing and pointer handling use (the board's zoom handler calls it).
     void setzeZoom(float zoom);
@@ -269,6 +271,9 @@ private:
     std::optional<Zeigerereignis> dragEv;
     float zoom = 1.0F;
     spieltafel::Zoomfeld* zoomfeld = nullptr;
+    // Held shared while the surface calls into the bound zoom field, exclusively to bind it: the
+    // field may go right after it was unbound.
+    mutable std::shared_mutex zoomfeldBindung;
     bool zeichnenAn = true;
     std::atomic<bool> spurGesetzt{false};
     // Mistakes that compile but do nothing are told once per board.

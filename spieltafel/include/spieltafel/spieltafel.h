@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 #include <spieltafel/geo.h>
@@ -156,10 +157,13 @@ public:
 
     /// The board's drawing surface.
     const std::shared_ptr<Malflaeche> Mal;
-    /// The window, the stopwatch label and the title label; bound by the window while it is open.
+    /// The window, the stopwatch label and the title label while a window is bound (Binde).
     spieltafel::Fenster* Fenster = nullptr;
     Beschriftung* LabelTime = nullptr;
     Beschriftung* LabelText = nullptr;
+    /// Binds a window and its two labels, or (all null) unbinds them. Unbinding waits until no
+    /// thread is still calling into them, so that they may go right after.
+    void Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel);
     /// A flag that nothing in the library reads or writes.
     bool zeichnen = false;
 
@@ -179,6 +183,8 @@ private:
     // The zoom field's change handler, on the thread that owns the field.
     void aendereZoomHier(const std::string& text);
 
+    // Held shared while the board calls into the bound window or labels, exclusively to bind them.
+    mutable std::shared_mutex bindung;
     std::shared_ptr<spieltafel::Uhrwerk> uhrwerk;
     std::unique_ptr<Stoppuhr> uhr;
     std::atomic<bool> offen{false};

@@ -121,9 +121,7 @@ struct Pruefbrett::Innen {
         // The event thread may still hold the surface; it must no longer reach this object's parts.
         brett->Mal->SetzeZoomfeld(nullptr);
         brett->Mal->SetzeSpur({});
-        brett->Fenster = nullptr;
-        brett->LabelTime = nullptr;
-        brett->LabelText = nullptr;
+        brett->Binde(nullptr, nullptr, nullptr);
     }
 
     // Closes the board and waits a while for the program function to end.
@@ -159,9 +157,7 @@ struct Pruefbrett::Innen {
 Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t saat) : innen(std::make_shared<Innen>()) {
     SaeZufall(saat);
     Innen& i = *innen;
-    i.brett->Fenster = &i.fenster;
-    i.brett->LabelTime = &i.zeit;
-    i.brett->LabelText = &i.titel;
+    i.brett->Binde(&i.fenster, &i.zeit, &i.titel);
     i.brett->Mal->SetzeZoomfeld(&i.feld);
     i.brett->Mal->SetzeSpur([&i](const std::string& zeile) {
         std::lock_guard lock(i.spurSperre);

@@ -108,9 +108,7 @@ Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b), eingabe(std::make_unique<s
     // What the player types goes into a recording, if one is made; the handler's own writes do not.
     QObject::connect(zoomfeld, &QLineEdit::textEdited, this,
                      [this](const QString& text) { eingabe->Vermerke("zoomfeld " + text.toStdString()); });
-    brett.Fenster = this;
-    brett.LabelTime = zeitBeschriftung.get();
-    brett.LabelText = titelBeschriftung.get();
+    brett.Binde(this, zeitBeschriftung.get(), titelBeschriftung.get());
     brett.Mal->SetzeZoomfeld(zoomEingabe.get());
     brett.Oeffnen();
 
@@ -134,10 +132,9 @@ void Hauptfenster::Schliessen() {
     ansicht->Schliessen();
     brett.Mal->SetzeZoomfeld(nullptr);
     brett.Mal->LasseTastenLos();
+    // Last: a thread waiting for this window's thread has been let go above, and nothing new waits.
     if (brett.Fenster == this) {
-        brett.Fenster = nullptr;
-        brett.LabelTime = nullptr;
-        brett.LabelText = nullptr;
+        brett.Binde(nullptr, nullptr, nullptr);
     }
 }
 
