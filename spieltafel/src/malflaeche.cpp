@@ -403,19 +403,23 @@ void Malflaeche::TappedSecondary(Zeigerereignis /*e*/) {}
 
 void Malflaeche::Dragged(Zeigerereignis e) {
     std::shared_ptr<Verschiebbar> gewaehlt;
+    bool verworfen = false;
+    float z = 1;
     {
         std::lock_guard lock(sperre);
         zugLaeuft = true;
-        if (zugVerworfen) {
-            if (spurAn()) {
-                spure("drag step at " + punkt(Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)) +
-                      ": its figure was taken off the board; the rest of this drag moves nothing");
-            }
-            return;
-        }
+        verworfen = zugVerworfen;
+        z = zoom;
         if (dragging) {
             gewaehlt = selektiert;
         }
+    }
+    if (verworfen) {
+        if (spurAn()) {
+            spure("drag step at " + punkt(Brettpunkt(e.X, z), Brettpunkt(e.Y, z)) +
+                  ": its figure was taken off the board; the rest of this drag moves nothing");
+        }
+        return;
     }
     if (gewaehlt) {
         ziehe(e, gewaehlt);
@@ -518,11 +522,13 @@ void Malflaeche::DragEnd() {
         if (std::exchange(zugVerworfen, false)) {
             return;
         }
-        if (!dragging || !selektiert) {
-            if (spurAn()) spure("drag end: nothing was grabbed, nobody is asked");
-            return;
+        if (dragging) {
+            gewaehlt = selektiert;
         }
-        gewaehlt = selektiert;
+    }
+    if (!gewaehlt) {
+        if (spurAn()) spure("drag end: nothing was grabbed, nobody is asked");
+        return;
     }
     const Geo& fig = *gewaehlt->Objekt;
     const std::string wo = "drag end: \"" + gewaehlt->Name + "\", MitMausLosgelassen -> ";

@@ -43,8 +43,19 @@ ZoomErgebnis ZoomRegel(const std::string& text, float aktuellerZoom) {
     return {false, aktuellerZoom, ZoomText(aktuellerZoom)};
 }
 
+namespace {
+
+// How deep the calling thread is in the handler's chain: a write into the field calls the handler
+// again from inside it, on the same thread, with the window already held.
+thread_local int kettenTiefe = 0;
+
+}  // namespace
 
 void Spieltafel::aendereZoom(const std::string& text) {
+    if (kettenTiefe > 0) {
+        aendereZoomHier(text);
+        return;
+    }
     // The handler writes into the zoom field and refreshes the window: with a window, that happens
     // on the window's own thread, whichever thread asked. The window stays bound meanwhile; it
     // releases a caller waiting for it before it unbinds.
@@ -57,6 +68,10 @@ void Spieltafel::aendereZoom(const std::string& text) {
 }
 
 void Spieltafel::aendereZoomHier(const std::string& text) {
+    ++kettenTiefe;
+    const struct Ende {
+        ~Ende() { --kettenTiefe; }
+    } ende;
     const ZoomErgebnis ergebnis = ZoomRegel(text, Zoom());
     spieltafel::Zoomfeld* feld = Mal->Zoomfeld();
     if (ergebnis.angenommen) {

@@ -1,4 +1,5 @@
-// The throwing game without a window: chosen draws, gestures through the surface, a hand-moved clock.
+// The throwing game on the test board: chosen draws, gestures as the window gives them, a clock the
+// test moves.
 
 #include <gtest/gtest.h>
 
@@ -6,55 +7,58 @@
 #include <deque>
 #include <mutex>
 
+#include <spieltafel/pruefbrett.h>
 #include <spieltafel/spieltafel.h>
 
-#include "gemeinsam/handuhr.h"
-#include "stoppuhr.h"
 #include "zielwurfspiel.h"
 
 namespace zielwurf {
 namespace {
 
 using namespace std::chrono_literals;
+using spieltafel::Ort;
+using spieltafel::Pruefbrett;
 using spieltafel::Spieltafel;
-
-using spieltafel::test::Handuhr;
 
 // A game whose four draws are chosen: basket at (korbX, korbY), ball's corner at (ballX, ballY).
 class Spiel : public testing::Test {
 protected:
-    Handuhr uhr;
-    Spieltafel brett{uhr.quelle()};
+    std::unique_ptr<Pruefbrett> pruef;
     std::shared_ptr<Zielwurfspiel> spiel;
     std::vector<std::pair<std::int64_t, std::int64_t>> ziehungen;
     std::string startzeile;
 
+    [[nodiscard]] Spieltafel& brett() const { return pruef->Brett(); }
+
     void starte(std::int64_t korbX, std::int64_t korbY, std::int64_t ballX, std::int64_t ballY) {
-        brett.Uhr().SetzeTakt(std::chrono::hours(1));
         std::deque<std::int64_t> werte{korbX, korbY, ballX, ballY};
-        testing::internal::CaptureStdout();
-        spiel = NewZielwurfspiel(brett, [&](std::int64_t a, std::int64_t b) {
-            ziehungen.emplace_back(a, b);
-            const std::int64_t w = werte.front();
-            werte.pop_front();
-            return w;
+        pruef = std::make_unique<Pruefbrett>([&, werte](Spieltafel& b) mutable {
+            spiel = NewZielwurfspiel(b, [&](std::int64_t a, std::int64_t e) {
+                ziehungen.emplace_back(a, e);
+                const std::int64_t w = werte.front();
+                werte.pop_front();
+                return w;
+            });
         });
-        startzeile = testing::internal::GetCapturedStdout();
+        for (const std::string& zeile : pruef->Ausgabe()) {
+            startzeile += zeile + "\n";
+        }
     }
 
-    // Grabs the ball at its centre and lets it go with the centre at (x, y).
+    // Grabs the ball at its centre and lets it go with the centre at (x, y): a press 3 units left of
+    // the centre, the first move (the drag's first step) onto it, then one move and the release.
     void wirf(std::int64_t x, std::int64_t y) {
-        auto ball = brett.Mal->Klickbar().front()->Objekt;
-        const auto mitte = [](std::int64_t v) { return static_cast<float>(v + ballradius); };
-        brett.Mal->Tapped({0, 0});  // frees the surface if an earlier drag left the ball selected
-        brett.Mal->Dragged({mitte(ball->GetX()), mitte(ball->GetY())});
-        brett.Mal->Dragged({static_cast<float>(x), static_cast<float>(y)});
-        brett.Mal->DragEnd();
+        auto ball = brett().Mal->Klickbar().front()->Objekt;
+        const auto mitte = [](std::int64_t v) { return static_cast<double>(v + ballradius); };
+        pruef->Tippe(Ort::Fenster(0, 0));  // frees the surface if an earlier drag left the ball selected
+        pruef->Ziehe({Ort::Fenster(mitte(ball->GetX()) - 3, mitte(ball->GetY())),
+                      Ort::Fenster(mitte(ball->GetX()), mitte(ball->GetY())),
+                      Ort::Fenster(static_cast<double>(x), static_cast<double>(y))});
     }
 
     [[nodiscard]] std::vector<std::string> texte() const {
         std::vector<std::string> t;
-        for (const auto& o : brett.Mal->Objekte()) {
+        for (const auto& o : brett().Mal->Objekte()) {
             if (o->String().rfind("Text: ", 0) == 0) {
                 t.push_back(o->String());
             }
@@ -68,11 +72,11 @@ TEST_F(Spiel, StartDrawsInOrderPlacesBasketAndBallAndPrintsTheStartLine) {
     const std::vector<std::pair<std::int64_t, std::int64_t>> erwartet{{0, 300}, {15, 360}, {0, 300}, {15, 400}};
     EXPECT_EQ(ziehungen, erwartet);
     EXPECT_EQ(startzeile, "Ball   7   250\n");
-    ASSERT_EQ(brett.Mal->Objekte().size(), 1U);
-    EXPECT_EQ(brett.Mal->Objekte().front()->String(), "Rechteck: 120 200 40 40");
-    ASSERT_EQ(brett.Mal->Klickbar().size(), 1U);
-    EXPECT_EQ(brett.Mal->Klickbar().front()->String(), "Verschiebbar: egal Kreis: 7 250 10 Zielwurfspiel");
-    EXPECT_TRUE(brett.TimerLaeuft());
+    ASSERT_EQ(brett().Mal->Objekte().size(), 1U);
+    EXPECT_EQ(brett().Mal->Objekte().front()->String(), "Rechteck: 120 200 40 40");
+    ASSERT_EQ(brett().Mal->Klickbar().size(), 1U);
+    EXPECT_EQ(brett().Mal->Klickbar().front()->String(), "Verschiebbar: egal Kreis: 7 250 10 Zielwurfspiel");
+    EXPECT_TRUE(brett().TimerLaeuft());
     EXPECT_EQ(spiel->ballX, 7);
     EXPECT_EQ(spiel->ballY, 250);
 }
@@ -92,9 +96,9 @@ TEST_P(Treffer, CentreStrictlyInsideTheOutlineSinks) {
     starte(100, 100, 200, 300);
     wirf(GetParam().x, GetParam().y);
     EXPECT_EQ(spiel->versenkt, GetParam().versenkt);
-    EXPECT_EQ(brett.TimerLaeuft(), !GetParam().versenkt);
+    EXPECT_EQ(brett().TimerLaeuft(), !GetParam().versenkt);
     EXPECT_EQ(texte().size(), GetParam().versenkt ? 1U : 0U);
-    auto ball = brett.Mal->Klickbar().front()->Objekt;
+    auto ball = brett().Mal->Klickbar().front()->Objekt;
     EXPECT_EQ(ball->GetX(), GetParam().x - ballradius) << "the ball stays where it was let go";
 }
 
@@ -106,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Raender, Treffer,
 
 TEST_F(Spiel, SinkingStopsTheWatchAndShowsTheTimeAtTenFifteen) {
     starte(100, 100, 200, 300);
-    uhr.vor(875ms);
+    pruef->Vergehen(875);
     wirf(120, 120);
     EXPECT_EQ(texte(), std::vector<std::string>{"Text: 10 15 Sie haben 875 Millisekunden benoetigt."});
-    EXPECT_FALSE(brett.TimerLaeuft());
+    EXPECT_FALSE(brett().TimerLaeuft());
     // The message's glyphs sit in rows 7 to 14 from column 10 on: the S's first column has bits 1 and 4.
-    const auto m = brett.Mal->Matrix();
+    const auto m = brett().Mal->Matrix();
     EXPECT_TRUE(m->Gesetzt(10, 8));
     EXPECT_TRUE(m->Gesetzt(10, 11));
     EXPECT_FALSE(m->Gesetzt(10, 7));
@@ -121,34 +125,33 @@ TEST_F(Spiel, AfterSinkingTheBallNeverMovesAgain) {
     starte(100, 100, 200, 300);
     wirf(120, 120);
     ASSERT_TRUE(spiel->versenkt);
-    auto ball = brett.Mal->Klickbar().front()->Objekt;
+    auto ball = brett().Mal->Klickbar().front()->Objekt;
     const auto x = ball->GetX();
     const auto y = ball->GetY();
     // Still selected from the throw: a drag from anywhere is asked to move and refused.
-    brett.Mal->Dragged({300, 400});
-    brett.Mal->DragEnd();
+    pruef->Ziehe({Ort::Fenster(297, 400), Ort::Fenster(300, 400)});
     // Freed by a tap: a drag on the ball is refused its grab.
     wirf(250, 250);
     EXPECT_EQ(ball->GetX(), x);
     EXPECT_EQ(ball->GetY(), y);
     EXPECT_EQ(texte().size(), 1U) << "no second message";
-    uhr.vor(1s);
-    EXPECT_EQ(brett.StoppeUhr(), 1000) << "the stopwatch was stopped once, at the sinking";
+    pruef->Vergehen(1000);
+    EXPECT_EQ(brett().StoppeUhr(), 1000) << "the stopwatch was stopped once, at the sinking";
 }
 
 TEST_F(Spiel, AMissLeavesTheGameInPlayAndTheWatchRunning) {
     starte(100, 100, 200, 300);
     wirf(30, 30);
     EXPECT_FALSE(spiel->versenkt);
-    EXPECT_TRUE(brett.TimerLaeuft());
-    uhr.vor(2s);
+    EXPECT_TRUE(brett().TimerLaeuft());
+    pruef->Vergehen(2000);
     wirf(110, 130);
     EXPECT_EQ(texte(), std::vector<std::string>{"Text: 10 15 Sie haben 2000 Millisekunden benoetigt."});
 }
 
 TEST_F(Spiel, ATapWithTheCentreInsideSinksABallThatStartedThere) {
     starte(100, 100, 110, 110);
-    brett.Mal->Tapped({120, 120});
+    pruef->Tippe(Ort::Fenster(120, 120));
     EXPECT_TRUE(spiel->versenkt);
     EXPECT_EQ(texte().size(), 1U);
 }

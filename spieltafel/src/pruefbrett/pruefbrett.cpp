@@ -61,11 +61,15 @@ class Ersatzfeld : public Zoomfeld {
 public:
     Ersatzfeld(Spieltafel& brett, Ersatzfenster& fenster) : brett(brett), fenster(fenster) {}
     void SetzeText(const std::string& neu) override {
-        std::lock_guard lock(fenster.sperre);
-        if (neu != text) {
+        {
+            std::lock_guard lock(fenster.sperre);
+            if (neu == text) {
+                return;
+            }
             text = neu;
-            brett.aendereZoom(neu);
         }
+        // As a field's change signal does: after the change, on the thread that made it.
+        brett.aendereZoom(neu);
     }
     void MeldeAenderung(const std::string& neu) override { brett.aendereZoom(neu); }
     [[nodiscard]] std::string Text() {
