@@ -151,6 +151,9 @@ void Malflaeche::SetZeichnen(bool an) {
     if (an) {
         neuZeichnenGesperrt();
     } else {
+        // A redraw asked for before is carried out now: done later, when the cells are next read,
+        // it would show what changed while drawing is held.
+        zeichneAusstehendGesperrt();
         zeichnenAn = false;
     }
 }
