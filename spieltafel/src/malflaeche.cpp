@@ -370,6 +370,14 @@ void Malflaeche::Tapped(Zeigerereignis e) {
         return;
     }
     fragAngeklickt(*getroffen);
+    {
+        // The receiver, or the program, may have taken the figure off the board meanwhile: then
+        // the tap ends without asking about it again.
+        std::lock_guard lock(sperre);
+        if (std::find(klickbar.begin(), klickbar.end(), getroffen) == klickbar.end()) {
+            return;
+        }
+    }
     fragLosgelassen(*getroffen);
 }
 
