@@ -287,11 +287,12 @@ void Malflaeche::vergissGesteGesperrt(const Geo* figur) {
     if (!selektiert || (figur != nullptr && selektiert->Objekt.get() != figur)) {
         return;
     }
+    // The steps still to come of a drag that moves the figure belong to a figure that is gone. A
+    // drag that has grabbed nothing yet (a tap ended the selection) goes on looking for one.
+    zugVerworfen = zugLaeuft && dragging;
     selektiert.reset();
     dragging = false;
     dragEv.reset();
-    // The steps still to come of a drag under way belong to a figure that is gone.
-    zugVerworfen = zugLaeuft;
 }
 
 bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
