@@ -166,6 +166,9 @@ void Malflaeche::SetZeichnen(bool an) {
     if (an) {
         neuZeichnenGesperrt();
     } else {
+        // A redraw asked for before is carried out now: done later, when the cells are next read,
+        // it would show what changed while drawing is held.
+        zeichneAusstehendGesperrt();
         zeichnenAn = false;
     }
 }
@@ -298,11 +301,12 @@ void Malflaeche::vergissGesteGesperrt(const Geo* figur) {
     if (!selektiert || (figur != nullptr && selektiert->Objekt.get() != figur)) {
         return;
     }
+    // The steps still to come of a drag that moves the figure belong to a figure that is gone. A
+    // drag that has grabbed nothing yet (a tap ended the selection) goes on looking for one.
+    zugVerworfen = zugLaeuft && dragging;
     selektiert.reset();
     dragging = false;
     dragEv.reset();
-    // The steps still to come of a drag under way belong to a figure that is gone.
-    zugVerworfen = zugLaeuft;
 }
 
 bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
@@ -392,6 +396,21 @@ void Malflaeche::Tapped(Zeigerereignis e) {
         return;
     }
     const bool a = fragAngeklickt(*getroffen);
+    {
+        // The receiver, or the program, may have taken the figure off the board meanwhile: then
+        // the tap ends without asking about it again.
+        std::lock_guard lock(sperre);
+        if (std::find(klickbar.begin(), klickbar.end(), getroffen) == klickbar.end()) {
+            getroffen.reset();
+        }
+    }
+    if (!getroffen) {
+        if (spurAn()) {
+            spure("tap at " + punkt(bx, by) + ": MitMausAngeklickt -> " + antwort(a) +
+                  ", then its figure was taken off the board; no release is asked");
+        }
+        return;
+    }
     const bool l = fragLosgelassen(*getroffen);
     if (spurAn()) {
         spure("tap at " + punkt(bx, by) + ": \"" + getroffen->Name + "\" hit, MitMausAngeklickt -> " + antwort(a) +

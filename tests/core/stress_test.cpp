@@ -1,10 +1,13 @@
-// Many threads on one board: the program's thread places figures while the GUI's side drags, taps,
-// zooms and rebuilds the picture. Run under ThreadSanitizer, this is the race check of the surface.
+// Many threads on one board: the program's thread places, moves, removes and retexts figures while
+// the event side drags and taps and the GUI side zooms and rebuilds the picture. Run under
+// ThreadSanitizer, this is the race check of the surface.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <spieltafel/spieltafel.h>
 
@@ -104,6 +107,151 @@ TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
     }
     EXPECT_TRUE(*brett.Mal->Matrix() == erwartet);
     EXPECT_TRUE(vorher == erwartet) << "every figure added while others moved was drawn";
+}
+
+// A memory game's receiver: a figure let go is taken off the board.
+class Sammler : public MausInterface {
+public:
+    explicit Sammler(Malflaeche& mal) : mal(mal) {}
+    std::atomic<int> gesammelt{0};
+
+    bool MitMausLosgelassen(const std::string&, std::int64_t x, std::int64_t y) override {
+        for (const auto& v : mal.Klickbar()) {
+            if (v->Empfaenger.get() == this && v->Objekt->GetX() == x && v->Objekt->GetY() == y &&
+                mal.LoescheObjekt(v->Objekt)) {
+                ++gesammelt;
+                break;
+            }
+        }
+        return true;
+    }
+
+private:
+    Malflaeche& mal;
+};
+
+// A raster that may be asked from any thread, as the window's is.
+class Zaehler : public Raster {
+public:
+    std::atomic<int> aufrufe{0};
+    void Auffrischen() override { ++aufrufe; }
+};
+
+// The program's thread changes the board in every way a game can while the event thread drags the
+// registered figures about and taps them, and the GUI thread keeps the picture up to date with the
+// builder, which copies the cells while figures are drawn into them.
+TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPictures) {
+    Spieltafel brett;
+    Malflaeche& mal = *brett.Mal;
+    Zaehler zaehler;
+    mal.SetzeRaster(&zaehler);
+    auto posten = std::make_shared<Wachposten>();
+    auto sammler = std::make_shared<Sammler>(mal);
+    constexpr int runden = 10000;
+    std::atomic<bool> fertig{false};
+
+    // What the program itself placed and did not take off again, in order.
+    std::vector<std::shared_ptr<Geo>> einfache;
+    std::vector<std::shared_ptr<Geo>> registrierte;
+    std::thread programm([&] {
+        auto zaehlerText = brett.NeuerText(10, 490, "0");
+        einfache.push_back(zaehlerText);
+        for (int i = 0; i < runden; ++i) {
+            einfache.push_back(brett.NeuesRechteck((i * 13) % 390, (i * 7) % 490, 5, 5));
+            // One of the last few taken off again; the counter text in front stays.
+            if (i % 3 == 0 && einfache.size() > 6) {
+                const auto weg = einfache.end() - 5 + i % 4;
+                EXPECT_TRUE(brett.LoescheObjekt(*weg));
+                einfache.erase(weg);
+            }
+            switch (i % 40) {
+                case 0: einfache.push_back(brett.NeueLinie(i % 400, 0, 399 - i % 400, 499)); break;
+                case 10: einfache.push_back(brett.NeuerKreis(i % 300, i % 400, 20)); break;
+                case 20: einfache.push_back(brett.NeuerPunkt(i % 400, i % 500)); break;
+                case 30: registrierte.push_back(brett.NeuerKreisInteraktiv(posten, "k", (i * 3) % 360, (i * 11) % 460, 15)); break;
+                case 35: brett.NeuesRechteckInteraktiv(sammler, "karte", (i * 5) % 360, (i * 3) % 460, 20, 30); break;
+                default: break;
+            }
+            if (i % 7 == 0 && !registrierte.empty()) {
+                EXPECT_TRUE(brett.VerschiebeObjektNach(registrierte[i % registrierte.size()], (i * 17) % 380, (i * 19) % 480));
+            }
+            if (i % 5 == 0) {
+                EXPECT_TRUE(brett.AendereText(zaehlerText, std::to_string(i)));
+            }
+            // A figure taken off while the pointer may be dragging it.
+            if (i % 400 == 399 && registrierte.size() > 1) {
+                EXPECT_TRUE(brett.LoescheObjekt(registrierte.front()));
+                registrierte.erase(registrierte.begin());
+            }
+            if (i % 200 == 0) {
+                brett.StoppeZeichnen();
+            } else if (i % 200 == 20) {
+                brett.StarteZeichnen();
+            }
+        }
+        brett.StarteZeichnen();
+        fertig = true;
+    });
+
+    // The event thread: drags that start on a registered figure, taps on another.
+    std::thread ereignisse([&] {
+        for (int schritt = 0; !fertig; ++schritt) {
+            const auto klickbar = mal.Klickbar();
+            if (klickbar.empty()) {
+                std::this_thread::yield();
+                continue;
+            }
+            const auto& ziel = klickbar[static_cast<std::size_t>(schritt) % klickbar.size()]->Objekt;
+            const auto x = static_cast<float>(ziel->GetX() + 5);
+            const auto y = static_cast<float>(ziel->GetY() + 5);
+            if (schritt % 4 == 0) {
+                mal.Tapped({x, y});
+                continue;
+            }
+            mal.Dragged({x, y});
+            for (int k = 1; k <= 3; ++k) {
+                mal.Dragged({x + static_cast<float>(3 * k), y + static_cast<float>(k)});
+            }
+            mal.DragEnd();
+            mal.Tapped({x, y});  // ends the selection
+        }
+    });
+
+    // The GUI thread: the picture brought up to date, as the window does at each frame.
+    Bildbauer bauer;
+    std::vector<std::uint32_t> bild(400 * 500);
+    int bauten = 0;
+    while (!fertig) {
+        bauer.Aktualisiere(mal, 400, 500, bild.data(), 400, bauten++ % 50 == 0);
+    }
+    programm.join();
+    ereignisse.join();
+
+    EXPECT_EQ(posten->hoechstens.load(), 1) << "receivers are asked one at a time";
+    EXPECT_GT(posten->fragen.load(), 0);
+    EXPECT_GT(zaehler.aufrufe.load(), 0);
+    EXPECT_TRUE(mal.Zeichnen());
+    EXPECT_TRUE(mal.Objekte() == einfache) << "exactly the plain figures placed and not taken off, in order";
+    for (const auto& g : registrierte) {
+        const auto klickbar = mal.Klickbar();
+        EXPECT_TRUE(std::any_of(klickbar.begin(), klickbar.end(), [&](const auto& v) { return v->Objekt == g; }));
+    }
+    EXPECT_EQ(mal.Klickbar().size(), registrierte.size() + runden / 40 - static_cast<std::size_t>(sammler->gesammelt));
+
+    // The picture holds exactly the figures, and the builder's picture, updated row by row all
+    // along, is the picture built anew.
+    Matrix erwartet = basis();
+    for (const auto& o : mal.Objekte()) {
+        o->Zeichnen(erwartet);
+    }
+    for (const auto& v : mal.Klickbar()) {
+        v->Objekt->Zeichnen(erwartet);
+    }
+    EXPECT_TRUE(*mal.Matrix() == erwartet);
+    bauer.Aktualisiere(mal, 400, 500, bild.data(), 400, false);
+    std::vector<std::uint32_t> neu(bild.size());
+    Bildbauer().Baue(mal.Aufnahme(), 400, 500, neu.data(), 400);
+    EXPECT_TRUE(bild == neu);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
     druecken = MausNach(brett, korb.x + 20, korb.y + 20);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
-    server.Xdotool(MausNach(brett, korb.x - 30, korb.y - 30));
+    server.Xdotool(MausNach(brett, 200, 460));
     server.Xdotool({"mouseup", "1"});
     const std::string nachricht = LeseText(BrettFoto(server, brett), 10, 15);
     const Vergleich v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.0F);
