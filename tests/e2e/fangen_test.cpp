@@ -60,15 +60,18 @@ protected:
         return std::stoi(teile[1]);
     }
 
-    // The box's left column, read off its bottom edge, which no ball reaches: the first run of 61
-    // black cells inside the frame.
+    // The box's left column, read off its bottom edge, which no ball reaches: a run of exactly 61
+    // black cells inside the frame. Before its first frame the window may be black all over, which
+    // is no box.
     [[nodiscard]] std::optional<int> kastenX() const {
         const Bild zeile =
             server.Bildschirmfoto(brett.x, brett.y + kastenY + kastenHoehe, spieltafel::BrettBreite, 1);
-        for (int x = 1; x + kastenBreite < spieltafel::BrettBreite - 1; ++x) {
-            int schwarz = 0;
-            while (schwarz <= kastenBreite && zeile.at(x + schwarz, 0) == Schwarz) ++schwarz;
-            if (schwarz > kastenBreite) return x;
+        const auto schwarz = [&](int x) { return zeile.at(x, 0) == Schwarz; };
+        for (int x = 1; x < spieltafel::BrettBreite - 1;) {
+            int ende = x;
+            while (ende < spieltafel::BrettBreite - 1 && schwarz(ende)) ++ende;
+            if (ende - x == kastenBreite + 1) return x;
+            x = ende + 1;
         }
         return std::nullopt;
     }
