@@ -47,10 +47,8 @@ struct Memory : spieltafel::MausInterface {
 };
 
 void spiele(spieltafel::Spieltafel& brett) {
-    std::vector<std::string> tiere;
-    for (const char* tier : {"Hund", "Katze", "Maus", "Igel", "Fuchs", "Wolf", "Hase", "Eule"}) {
-        tiere.insert(tiere.end(), 2, tier);
-    }
+    std::vector<std::string> tiere = {"Hund", "Katze", "Maus", "Igel", "Fuchs", "Wolf", "Hase", "Eule",
+                                      "Hund", "Katze", "Maus", "Igel", "Fuchs", "Wolf", "Hase", "Eule"};
     for (int i = 15; i > 0; --i) std::swap(tiere[i], tiere[brett.Zufall(0, i + 1)]);
     auto spiel = std::make_shared<Memory>(brett, tiere);
     spiel->versuchsText = brett.NeuerText(20, 30, "Versuche: 0");
