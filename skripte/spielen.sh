@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds the library and the game and starts the game (or another program: skripte/spielen.sh erste_figuren).
+# Builds the library and starts a game: skripte/spielen.sh [zielwurf|fangen|memory|erste_figuren]
+# (zielwurf when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+spiel=${1:-zielwurf}
+case "$spiel" in
+  zielwurf) programm=build/release/zielwurf/zielwurf ;;
+  fangen | memory | erste_figuren) programm="build/release/beispiele/$spiel" ;;
+  *)
+    echo "spielen.sh: no game called \"$spiel\"; there are zielwurf, fangen, memory and erste_figuren" >&2
+    exit 2
+    ;;
+esac
 skripte/einrichten.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target "${1:-zielwurf}"
-case "${1:-zielwurf}" in
-  zielwurf) exec build/release/zielwurf/zielwurf ;;
-  *) exec "build/release/beispiele/$1" ;;
-esac
+cmake --build --preset release -j"$(nproc)" --target "$spiel"
+exec "$programm"
