@@ -10,6 +10,42 @@ std::string Zahltext(float wert) {
     return fehler == std::errc() ? std::string(text, ende) : "0";
 }
 
+Uhrzeit Aufnahmeuhr::Jetzt() {
+    std::lock_guard lock(sperre);
+    if (!anfang) {
+        return Uhrzeit();
+    }
+    return Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *anfang);
+}
+
+void Aufnahmeuhr::SchlafeBis(Uhrzeit bis) {
+    Beginne();
+    std::unique_lock lock(sperre);
+    while (!geweckt) {
+        const auto jetzt = Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - *anfang);
+        if (jetzt >= bis) {
+            return;
+        }
+        wecker.wait_for(lock, bis - jetzt);
+    }
+}
+
+void Aufnahmeuhr::Wecke() {
+    {
+        std::lock_guard lock(sperre);
+        geweckt = true;
+    }
+    wecker.notify_all();
+}
+
+void Aufnahmeuhr::Beginne() {
+    std::lock_guard lock(sperre);
+    if (!anfang) {
+        anfang = std::chrono::steady_clock::now();
+    }
+}
+
 std::unique_ptr<Aufnahme> Aufnahme::Oeffne(const std::string& pfad, std::int64_t saat, Zeitquelle jetzt) {
     std::FILE* datei = std::fopen(pfad.c_str(), "w");
     if (datei == nullptr) {

@@ -193,23 +193,6 @@ void laufe(const std::function<void(Spieltafel&)>& f, Spieltafel& brett) {
     }
 }
 
-// A clock in whole milliseconds since the program function started: while a game is recorded, the
-// board and the recording read the time in the steps a test board's script replays it in, from the
-// same start as the test board's program.
-struct Millisekundenuhr {
-    std::shared_ptr<std::atomic<Uhrzeit::rep>> anfang =
-        std::make_shared<std::atomic<Uhrzeit::rep>>(std::chrono::steady_clock::now().time_since_epoch().count());
-
-    void beginne() const { anfang->store(std::chrono::steady_clock::now().time_since_epoch().count()); }
-
-    [[nodiscard]] Zeitquelle quelle() const {
-        return [a = anfang] {
-            const auto seit = std::chrono::steady_clock::now() - Uhrzeit(Uhrzeit::duration(a->load()));
-            return Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(seit);
-        };
-    }
-};
-
 }  // namespace
 
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
@@ -236,12 +219,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     // The board lives until the process ends: the program's thread may still hold it after the
     // window has closed.
     const std::string aufnahmeDatei = umgebung("SPIELTAFEL_AUFNAHME");
-    const Millisekundenuhr aufnahmeUhr;
-    const Zeitquelle uhr = aufnahmeDatei.empty() ? Zeitquelle() : aufnahmeUhr.quelle();
-    auto* brett = new Spieltafel(NewUhrwerk(uhr));
+    const auto aufnahmeUhr = aufnahmeDatei.empty() ? nullptr : std::make_shared<Aufnahmeuhr>();
+    auto* brett = new Spieltafel(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
     auto* fenster = new qt::Hauptfenster(*brett);
-    if (!aufnahmeDatei.empty()) {
-        std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, uhr);
+    if (aufnahmeUhr) {
+        std::shared_ptr<Aufnahme> aufnahme =
+            Aufnahme::Oeffne(aufnahmeDatei, saat, [aufnahmeUhr] { return aufnahmeUhr->Jetzt(); });
         if (!aufnahme) {
             scheitere("cannot write the recording " + aufnahmeDatei);
         }
@@ -252,8 +235,10 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     }
 
     std::thread programm([f, brett, aufnahmeUhr] {
-        aufnahmeUhr.beginne();
         laufe(f, *brett);
+        if (aufnahmeUhr) {
+            aufnahmeUhr->Beginne();
+        }
     });
     // The program's function is not waited for; it may go on after the window closes.
     programm.detach();
