@@ -12,17 +12,14 @@
 #include <spieltafel/spieltafel.h>
 
 #include "gemeinsam/aufzeichner.h"
+#include "gemeinsam/zellen.h"
 
 namespace spieltafel {
 namespace {
 
 using test::Aufzeichner;
 
-class Zaehler : public Raster {
-public:
-    int aufrufe = 0;
-    void Auffrischen() override { ++aufrufe; }
-};
+using test::Zaehler;
 
 // A recording receiver that may also act on the board while it answers: bei(question, name) runs
 // after the question has been recorded.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "gemeinsam/zellen.h"
+
 namespace spieltafel {
 namespace {
 
@@ -30,38 +32,9 @@ std::shared_ptr<Matrix> gezeichnet(const Enden& e) {
 
 std::shared_ptr<Matrix> umgekehrtGezeichnet(const Enden& e) { return gezeichnet({e.x2, e.y2, e.x1, e.y1}); }
 
-// The cells of a window of the board, '#' for black and '.' for white, one line per row.
-std::string bild(const Matrix& m, std::int64_t links, std::int64_t oben, std::int64_t breite,
-                 std::int64_t hoehe) {
-    std::string text;
-    for (std::int64_t y = oben; y < oben + hoehe; ++y) {
-        for (std::int64_t x = links; x < links + breite; ++x) text += m.Gesetzt(x, y) ? '#' : '.';
-        text += '\n';
-    }
-    return text;
-}
-
-std::int64_t schwarze(const Matrix& m) {
-    std::int64_t anzahl = 0;
-    for (const auto& spalte : m.Punkte) {
-        for (const bool zelle : spalte) anzahl += zelle ? 1 : 0;
-    }
-    return anzahl;
-}
-
-// Empty when both matrices agree, else the first cell where they differ.
-std::string unterschied(const Matrix& ist, const Matrix& soll) {
-    if (std::memcmp(&ist.Punkte, &soll.Punkte, sizeof ist.Punkte) == 0) return {};
-    for (std::int64_t x = 0; x < BrettBreite; ++x) {
-        for (std::int64_t y = 0; y < BrettHoehe; ++y) {
-            if (ist.Gesetzt(x, y) != soll.Gesetzt(x, y)) {
-                return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                       (ist.Gesetzt(x, y) ? "black" : "white");
-            }
-        }
-    }
-    return {};
-}
+using test::bild;
+using test::schwarze;
+using test::unterschied;
 
 // The textbook all-octant Bresenham loop, visiting every cell from the line's start (the end with
 // the smaller coordinate along the longer axis) to its other end. Its sums stay in 64 bits for

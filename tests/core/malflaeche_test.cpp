@@ -7,6 +7,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
+#include "gemeinsam/zellen.h"
 
 namespace spieltafel {
 namespace {
@@ -163,11 +164,7 @@ TEST(Bildbauer, ASmallMoveRewritesFewRows) {
     EXPECT_EQ(bereich.bis, 88);
 }
 
-class Zaehler : public Raster {
-public:
-    int aufrufe = 0;
-    void Auffrischen() override { ++aufrufe; }
-};
+using test::Zaehler;
 
 TEST(Hinzu, DrawsOnTopAtOnceWithoutAFullRedraw) {
     Malflaeche mal;

@@ -12,6 +12,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
+#include "gemeinsam/zellen.h"
 
 namespace spieltafel {
 namespace {
@@ -131,11 +132,7 @@ private:
 };
 
 // A raster that may be asked from any thread, as the window's is.
-class Zaehler : public Raster {
-public:
-    std::atomic<int> aufrufe{0};
-    void Auffrischen() override { ++aufrufe; }
-};
+using test::Zaehler;
 
 // The program's thread changes the board in every way a game can while the event thread drags the
 // registered figures about and taps them, and the GUI thread keeps the picture up to date with the

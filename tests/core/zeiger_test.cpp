@@ -10,17 +10,14 @@
 #include <spieltafel/spieltafel.h>
 
 #include "gemeinsam/aufzeichner.h"
+#include "gemeinsam/zellen.h"
 
 namespace spieltafel {
 namespace {
 
 using test::Aufzeichner;
 
-class Zaehler : public Raster {
-public:
-    int aufrufe = 0;
-    void Auffrischen() override { ++aufrufe; }
-};
+using test::Zaehler;
 
 struct Figur {
     std::string name;
