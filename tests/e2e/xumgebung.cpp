@@ -436,7 +436,10 @@ void Programm::lies(int fd, bool istAusgabe) {
             if (istAusgabe) {
                 if (!angefangen.empty()) zeilen.push_back(std::move(angefangen));
                 ausgabeZu = true;
+            } else {
+                fehlerZu = true;
             }
+            neu.notify_all();
             break;
         }
         if (!istAusgabe) {
@@ -484,7 +487,9 @@ std::optional<int> Programm::WarteAufEnde(Dauer frist) {
 }
 
 std::string Programm::Fehlerausgabe() {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    // Once the program has ended, what it wrote is complete only when its reader has seen the end.
+    if (status) neu.wait_for(lock, 5s, [&] { return fehlerZu; });
     return fehler;
 }
 

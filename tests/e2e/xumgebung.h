@@ -123,7 +123,7 @@ public:
     /// Waits for the end of the process: its exit status, or -signal when a signal ended it;
     /// none if it still runs after frist.
     std::optional<int> WarteAufEnde(Dauer frist = 10s);
-    /// What the program wrote to standard error so far (for failure messages).
+    /// What the program wrote to standard error so far; all of it once WarteAufEnde has seen the end.
     [[nodiscard]] std::string Fehlerausgabe();
 
 private:
@@ -136,6 +136,7 @@ private:
     std::deque<std::string> zeilen;
     std::string angefangen;
     bool ausgabeZu = false;
+    bool fehlerZu = false;
     std::string fehler;
     std::thread ausgabeLeser;
     std::thread fehlerLeser;
