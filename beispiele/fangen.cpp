@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr std::int64_t kastenY = 460;       // the box's top row
-constexpr std::int64_t kastenBreite = 60;   // the box covers columns X to X + 60
-constexpr std::int64_t radius = 8;          // a ball covers X to X + 16
+constexpr std::int64_t kastenY = 460;      // the box's top row
+constexpr std::int64_t kastenBreite = 60;  // the box covers columns X to X + 60
+constexpr std::int64_t radius = 8;         // a ball covers X to X + 16
 
 void spiele(spieltafel::Spieltafel& brett) {
     std::int64_t kastenX = 170;
@@ -45,7 +45,8 @@ void spiele(spieltafel::Spieltafel& brett) {
             } else {
                 ++verpasst;
             }
-            const std::string stand = "Gefangen: " + std::to_string(gefangen) + "  Verpasst: " + std::to_string(verpasst);
+            const std::string stand =
+                "Gefangen: " + std::to_string(gefangen) + "  Verpasst: " + std::to_string(verpasst);
             brett.TextZeigen(stand);
             std::cout << stand << std::endl;
             neuerBall();

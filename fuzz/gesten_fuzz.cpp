@@ -66,7 +66,6 @@ namespace {
 // a - b, held at the ends of the 64-bit range, as the surface computes grab offsets and positions.
 std::int64_t minusBegrenzt(std::int64_t a, std::int64_t b) { return (spieltafel::Breit(a) - b).begrenzt(); }
 
-
 using namespace spieltafel;
 
 [[noreturn]] void scheitere(const char* was) {
@@ -273,7 +272,7 @@ struct Vorher {
 };
 
 Vorher aufnehmen(const Malflaeche& mal) {
-    Vorher v{mal.Objekte(), mal.Klickbar(), {},         mal.Dragging(), mal.Selektiert(),
+    Vorher v{mal.Objekte(), mal.Klickbar(), {},           mal.Dragging(), mal.Selektiert(),
              mal.DragX(),   mal.DragY(),    mal.DragEv(), mal.Zoom()};
     for (const auto& g : v.objekte) {
         v.positionen.push_back({g, {g->GetX(), g->GetY()}});
@@ -515,7 +514,8 @@ std::shared_ptr<Geo> platziere(Lauf& lauf, int art, const std::shared_ptr<Empfae
         }
         case 2: {
             std::string s = kurzerText(leser);
-            figur = quelle ? mal.NeuerTextInteraktiv(quelle, name, x, y, std::move(s)) : mal.NeuerText(x, y, std::move(s));
+            figur =
+                quelle ? mal.NeuerTextInteraktiv(quelle, name, x, y, std::move(s)) : mal.NeuerText(x, y, std::move(s));
             break;
         }
         case 3: figur = quelle ? mal.NeuerPunktInteraktiv(quelle, name, x, y) : mal.NeuerPunkt(x, y); break;
@@ -536,7 +536,8 @@ std::shared_ptr<Geo> platziere(Lauf& lauf, int art, const std::shared_ptr<Empfae
         lauf.registriert[name] = figur;
     } else {
         const auto objekte = mal.Objekte();
-        verlange(!objekte.empty() && objekte.back() == figur, "a placing operation gave back another figure than it placed");
+        verlange(!objekte.empty() && objekte.back() == figur,
+                 "a placing operation gave back another figure than it placed");
     }
     return figur;
 }
@@ -555,7 +556,8 @@ std::shared_ptr<Figur> waehle(const std::vector<std::shared_ptr<Figur>>& figuren
 void entfernen(Lauf& lauf, const Vorher& v, const std::shared_ptr<Geo>& figur) {
     const bool drauf = figur && aufDemBrett(v, figur.get());
     const int aufrufe = lauf.raster.aufrufe;
-    verlange(lauf.mal.LoescheObjekt(figur) == drauf, "LoescheObjekt answered other than whether the figure was on the board");
+    verlange(lauf.mal.LoescheObjekt(figur) == drauf,
+             "LoescheObjekt answered other than whether the figure was on the board");
     verlange(lauf.fragen.empty(), "taking a figure off the board asked a receiver");
     pruefeUnbewegt(v);
     if (!drauf) {
@@ -613,7 +615,8 @@ void umschreiben(Lauf& lauf, const Vorher& v, const std::shared_ptr<Text>& text,
     const bool drauf = text && aufDemBrett(v, text.get());
     const std::string alt = text ? text->Inhalt() : "";
     const int aufrufe = lauf.raster.aufrufe;
-    verlange(lauf.mal.AendereText(text, neu) == drauf, "AendereText answered other than whether the text was on the board");
+    verlange(lauf.mal.AendereText(text, neu) == drauf,
+             "AendereText answered other than whether the text was on the board");
     verlange(lauf.fragen.empty(), "retexting asked a receiver");
     verlange(!text || text->Inhalt() == (drauf ? neu : alt), "the text does not say what it should");
     verlange(drauf || lauf.raster.aufrufe == aufrufe, "retexting a text not on the board repainted");

@@ -48,9 +48,15 @@ public:
     std::vector<std::string> fragen;
     std::deque<bool> antworten;
 
-    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('A', n, x, y); }
-    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('L', n, x, y); }
-    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('V', n, x, y); }
+    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('A', n, x, y);
+    }
+    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('L', n, x, y);
+    }
+    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('V', n, x, y);
+    }
 
 private:
     bool frage(char art, const std::string& n, std::int64_t x, std::int64_t y) {
@@ -129,7 +135,9 @@ struct Leser {
     [[nodiscard]] bool leer() const { return pos >= groesse; }
     std::uint8_t byte() { return pos < groesse ? daten[pos++] : 0; }
     // A coordinate from -20 to 490 in half units: off the region on every side, and halves.
-    float ort() { return static_cast<float>(static_cast<int>(byte()) * 2 - 40) / 2.0F + static_cast<float>(byte() % 2) * 0.25F; }
+    float ort() {
+        return static_cast<float>(static_cast<int>(byte()) * 2 - 40) / 2.0F + static_cast<float>(byte() % 2) * 0.25F;
+    }
 };
 
 struct Seite {
@@ -204,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                 regeln.losgelassen(e, breite, hoehe);
                 break;
         }
-        verlange(kern.protokoll->fragen == regel.protokoll->fragen, "the recognition asked other questions than the rules");
+        verlange(kern.protokoll->fragen == regel.protokoll->fragen,
+                 "the recognition asked other questions than the rules");
         for (std::size_t i = 0; i < kern.figuren.size(); ++i) {
             verlange(kern.figuren[i]->GetX() == regel.figuren[i]->GetX() &&
                          kern.figuren[i]->GetY() == regel.figuren[i]->GetY(),

@@ -254,11 +254,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                     lauf.tippe(gesammelt);
                     gesammelt.clear();
                 }
-                lauf.rolle(c == '\x01' ? Scrollereignis{0, 120} : c == '\x02' ? Scrollereignis{0, -120}
-                                                                               : Scrollereignis{30, 0});
+                lauf.rolle(c == '\x01'   ? Scrollereignis{0, 120}
+                           : c == '\x02' ? Scrollereignis{0, -120}
+                                         : Scrollereignis{30, 0});
                 break;
-            default:
-                gesammelt += c;
+            default: gesammelt += c;
         }
     }
     if (!gesammelt.empty()) {

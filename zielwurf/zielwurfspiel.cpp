@@ -34,8 +34,7 @@ bool Zielwurfspiel::MitMausLosgelassen(const std::string& /*name*/, std::int64_t
     }
     // The ball's position is the corner of its square; the throw counts by the centre. The ball
     // may be dragged anywhere, so the centre is taken without overflowing at the ends of the range.
-    if (x > INT64_MAX - ballradius || y > INT64_MAX - ballradius ||
-        !korb->Getroffen(x + ballradius, y + ballradius)) {
+    if (x > INT64_MAX - ballradius || y > INT64_MAX - ballradius || !korb->Getroffen(x + ballradius, y + ballradius)) {
         return true;
     }
     versenkt = true;

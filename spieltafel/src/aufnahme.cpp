@@ -15,7 +15,8 @@ Uhrzeit Aufnahmeuhr::Jetzt() {
     if (!anfang) {
         return Uhrzeit();
     }
-    return Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *anfang);
+    return Uhrzeit() +
+           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *anfang);
 }
 
 void Aufnahmeuhr::SchlafeBis(Uhrzeit bis) {

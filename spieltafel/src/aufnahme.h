@@ -3,11 +3,11 @@
 // Writes what a player does in the window as a script for the test board: every pointer, wheel and
 // key event and every edit of the zoom field, with the time since the start before it.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>

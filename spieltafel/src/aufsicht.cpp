@@ -33,9 +33,8 @@ struct Wache {
         for (;;) {
             wecker.wait(lock, [&] { return !laufend.empty() && laufend.back().nummer != gemeldet; });
             const Laufend jetzt = laufend.back();
-            const bool vorbei = wecker.wait_until(lock, jetzt.seit + Geduld, [&] {
-                return laufend.empty() || laufend.back().nummer != jetzt.nummer;
-            });
+            const bool vorbei = wecker.wait_until(
+                lock, jetzt.seit + Geduld, [&] { return laufend.empty() || laufend.back().nummer != jetzt.nummer; });
             if (!vorbei) {
                 gemeldet = jetzt.nummer;
                 lock.unlock();

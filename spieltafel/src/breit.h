@@ -64,8 +64,7 @@ public:
     /// The value brought into the int64_t range: values beyond it become its nearest end.
     [[nodiscard]] constexpr std::int64_t begrenzt() const noexcept {
         if (passtInInt64()) return alsInt64();
-        return negativ() ? std::numeric_limits<std::int64_t>::min()
-                         : std::numeric_limits<std::int64_t>::max();
+        return negativ() ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     }
 
     /// The upper and lower 64 bits.

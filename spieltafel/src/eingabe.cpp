@@ -156,7 +156,8 @@ Eingabe::Eingabe(std::shared_ptr<Malflaeche> mal) : zustand(std::make_shared<Zus
 Eingabe::~Eingabe() {
     Beende();
     std::unique_lock lock(zustand->sperre);
-    const bool zuEnde = zustand->wecker.wait_for(lock, std::chrono::milliseconds(100), [&] { return zustand->fadenZuEnde; });
+    const bool zuEnde =
+        zustand->wecker.wait_for(lock, std::chrono::milliseconds(100), [&] { return zustand->fadenZuEnde; });
     lock.unlock();
     if (zuEnde) {
         faden.join();
@@ -243,9 +244,8 @@ void Eingabe::Stelle(std::function<void(Malflaeche&)> arbeit) {
 
 void Eingabe::Warte() {
     std::unique_lock lock(zustand->sperre);
-    zustand->wecker.wait(lock, [&] {
-        return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt);
-    });
+    zustand->wecker.wait(lock,
+                         [&] { return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt); });
 }
 
 void Eingabe::Beende() {

@@ -57,8 +57,7 @@ std::int64_t octantZeile(Breit rest) noexcept {
 
 // The midpoint loop from octant column von to bis (0 <= von <= bis < radius), started with the y
 // the loop has in column von; its decision is the same as the one on dHat, stated on rest.
-void octantStueck(Matrix& m, Breit x0, Breit y0, Breit radiusQuadrat, std::int64_t von,
-                  std::int64_t bis) noexcept {
+void octantStueck(Matrix& m, Breit x0, Breit y0, Breit radiusQuadrat, std::int64_t von, std::int64_t bis) noexcept {
     Breit rest = radiusQuadrat - Breit(von) * von;
     std::int64_t y = octantZeile(rest);
     for (std::int64_t x = von; y >= x; ++x) {
@@ -115,8 +114,7 @@ void Kreis::Zeichnen(Matrix& m) const {
     if (radius < 0) return;
     // The outline lies in the square x..x + 2 radius, y..y + 2 radius.
     const Breit durchmesser = Breit(radius) * 2;
-    if (spaltenAufBrett(x, Breit(x) + durchmesser).leer() || zeilenAufBrett(y, Breit(y) + durchmesser).leer())
-        return;
+    if (spaltenAufBrett(x, Breit(x) + durchmesser).leer() || zeilenAufBrett(y, Breit(y) + durchmesser).leer()) return;
     if (radius <= kleinerRadius) {
         kreisDurchlaufen(m, x + radius, y + radius, radius);
     } else {

@@ -24,8 +24,6 @@ bool Punkt::IstEnthalten(std::int64_t x, std::int64_t y) const { return x == Get
 
 void Punkt::Zeichnen(Matrix& m) const { m.setzePunkt(GetX(), GetY()); }
 
-std::string Punkt::String() const {
-    return "Punkt: " + std::to_string(GetX()) + " " + std::to_string(GetY());
-}
+std::string Punkt::String() const { return "Punkt: " + std::to_string(GetX()) + " " + std::to_string(GetY()); }
 
 }  // namespace spieltafel

@@ -32,8 +32,8 @@ void Rechteck::Zeichnen(Matrix& m) const {
 }
 
 std::string Rechteck::String() const {
-    return "Rechteck: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " +
-           std::to_string(Breite) + " " + std::to_string(Hoehe);
+    return "Rechteck: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " + std::to_string(Breite) + " " +
+           std::to_string(Hoehe);
 }
 
 std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {

@@ -69,7 +69,9 @@ void Spieltafel::Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschri
 
 Spieltafel::~Spieltafel() { Schliessen(); }
 
-std::int64_t Spieltafel::Zufall(std::int64_t start, std::int64_t ende) { return ZufallMit(start, ende, ZieheEinheit()); }
+std::int64_t Spieltafel::Zufall(std::int64_t start, std::int64_t ende) {
+    return ZufallMit(start, ende, ZieheEinheit());
+}
 
 std::shared_ptr<Rechteck> Spieltafel::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
     return Mal->NeuesRechteck(x, y, b, h);
@@ -94,9 +96,9 @@ std::shared_ptr<Kreis> Spieltafel::NeuerKreisInteraktiv(std::shared_ptr<MausInte
     return Mal->NeuerKreisInteraktiv(std::move(quelle), std::move(name), x, y, r);
 }
 
-std::shared_ptr<Rechteck> Spieltafel::NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle,
-                                                              std::string name, std::int64_t x, std::int64_t y,
-                                                              std::int64_t b, std::int64_t h) {
+std::shared_ptr<Rechteck> Spieltafel::NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                              std::int64_t x, std::int64_t y, std::int64_t b,
+                                                              std::int64_t h) {
     return Mal->NeuesRechteckInteraktiv(std::move(quelle), std::move(name), x, y, b, h);
 }
 
@@ -139,7 +141,9 @@ void Spieltafel::TextZeigen(const std::string& s) {
 
 std::int64_t Spieltafel::Textlaenge(const std::string& s) { return spieltafel::Textlaenge(s); }
 
-void Spieltafel::WillTasteninfo(std::shared_ptr<TastaturInterface> listener) { Mal->WillTasteninfo(std::move(listener)); }
+void Spieltafel::WillTasteninfo(std::shared_ptr<TastaturInterface> listener) {
+    Mal->WillTasteninfo(std::move(listener));
+}
 
 bool Spieltafel::TasteUnten(const std::string& name) const { return Mal->TasteUnten(name); }
 
@@ -151,7 +155,8 @@ void Spieltafel::Pause(std::int64_t ms) {
     }
     // The deadline is computed in a range that cannot overflow: a pause of years is a pause until
     // the window closes.
-    uhrwerk->SchlafeBis(uhrwerk->Jetzt() + std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40)));
+    uhrwerk->SchlafeBis(uhrwerk->Jetzt() +
+                        std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40)));
 }
 
 void Spieltafel::Oeffnen() noexcept { offen.store(true, std::memory_order_release); }

@@ -9,13 +9,13 @@ namespace spieltafel {
 namespace {
 
 constexpr std::array<std::string_view, 49> tastenMitNamen{
-    "Escape",    "Return",     "Tab",         "BackSpace",    "Insert",   "Delete",    "Right",
-    "Left",      "Down",       "Up",          "Prior",        "Next",     "Home",      "End",
-    "Space",     "KP_Enter",   "F1",          "F2",           "F3",       "F4",        "F5",
-    "F6",        "F7",         "F8",          "F9",           "F10",      "F11",       "F12",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",  "RightAlt",  "LeftSuper",
-    "RightSuper", "Menu",      "PrintScreen", "CapsLock",     "0",        "1",         "2",
-    "3",         "4",          "5",           "6",            "7",        "8",         "9",
+    "Escape",  "Return",   "Tab",       "BackSpace",  "Insert",    "Delete",      "Right",       "Left",
+    "Down",    "Up",       "Prior",     "Next",       "Home",      "End",         "Space",       "KP_Enter",
+    "F1",      "F2",       "F3",        "F4",         "F5",        "F6",          "F7",          "F8",
+    "F9",      "F10",      "F11",       "F12",        "LeftShift", "RightShift",  "LeftControl", "RightControl",
+    "LeftAlt", "RightAlt", "LeftSuper", "RightSuper", "Menu",      "PrintScreen", "CapsLock",    "0",
+    "1",       "2",        "3",         "4",          "5",         "6",           "7",           "8",
+    "9",
 };
 
 // The characters that name a key after what the layout puts on it, besides the letters.

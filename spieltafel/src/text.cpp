@@ -22,8 +22,7 @@ constexpr bool imFont(unsigned char byte) noexcept { return byte >= 32 && byte <
 std::int64_t Textlaenge(const std::string& s) noexcept {
     if (s.empty()) return 0;
     // No string reaches this size, but the count of bytes is wider than the result.
-    constexpr auto groessteAnzahl =
-        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / vorschub);
+    constexpr auto groessteAnzahl = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / vorschub);
     const std::uint64_t anzahl = s.size();
     if (anzahl > groessteAnzahl) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(anzahl) * vorschub - 1;
@@ -34,11 +33,10 @@ std::int64_t Text::Textlaenge() const noexcept { return spieltafel::Textlaenge(i
 bool Text::IstEnthalten(std::int64_t x, std::int64_t y) const {
     // The hit width counts a full advance for a byte of the font but only two columns for any other
     // byte, although drawing gives every byte a full advance.
-    const auto imFontAnzahl = static_cast<std::uint64_t>(std::count_if(
-        inhalt.begin(), inhalt.end(), [](char c) { return imFont(static_cast<unsigned char>(c)); }));
+    const auto imFontAnzahl = static_cast<std::uint64_t>(
+        std::count_if(inhalt.begin(), inhalt.end(), [](char c) { return imFont(static_cast<unsigned char>(c)); }));
     const std::uint64_t andereAnzahl = inhalt.size() - imFontAnzahl;
-    const Breit delta =
-        Breit::ausVorzeichenlos(imFontAnzahl) * vorschub + Breit::ausVorzeichenlos(andereAnzahl) * 2;
+    const Breit delta = Breit::ausVorzeichenlos(imFontAnzahl) * vorschub + Breit::ausVorzeichenlos(andereAnzahl) * 2;
 
     const Breit links = GetX();
     const Breit oben = GetY();
@@ -58,13 +56,10 @@ void Text::Zeichnen(Matrix& m) const {
     // long text or one far to the left costs no more than the board's width. The subtractions run
     // in unsigned arithmetic, where they are exact for every x <= 399.
     const std::uint64_t ersterSichtbarer =
-        x >= 1 - glyphenSpalten
-            ? 0
-            : (static_cast<std::uint64_t>(1 - glyphenSpalten - x) + (vorschub - 1)) / vorschub;
+        x >= 1 - glyphenSpalten ? 0 : (static_cast<std::uint64_t>(1 - glyphenSpalten - x) + (vorschub - 1)) / vorschub;
     if (ersterSichtbarer >= inhalt.size()) return;
     const std::uint64_t letzterSichtbarer = std::min<std::uint64_t>(
-        (static_cast<std::uint64_t>(BrettBreite - 1) - static_cast<std::uint64_t>(x)) / vorschub,
-        inhalt.size() - 1);
+        (static_cast<std::uint64_t>(BrettBreite - 1) - static_cast<std::uint64_t>(x)) / vorschub, inhalt.size() - 1);
 
     // The first visible byte starts in column -5 or later, and every visited one left of column 400.
     std::int64_t spalte = (Breit(x) + Breit::ausVorzeichenlos(ersterSichtbarer) * vorschub).alsInt64();

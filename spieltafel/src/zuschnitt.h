@@ -31,13 +31,9 @@ constexpr Spanne zuschneiden(Breit von, Breit bis, std::int64_t hoechster) noexc
 }
 
 /// The columns of von..bis on the board.
-constexpr Spanne spaltenAufBrett(Breit von, Breit bis) noexcept {
-    return zuschneiden(von, bis, BrettBreite - 1);
-}
+constexpr Spanne spaltenAufBrett(Breit von, Breit bis) noexcept { return zuschneiden(von, bis, BrettBreite - 1); }
 /// The rows of von..bis on the board.
-constexpr Spanne zeilenAufBrett(Breit von, Breit bis) noexcept {
-    return zuschneiden(von, bis, BrettHoehe - 1);
-}
+constexpr Spanne zeilenAufBrett(Breit von, Breit bis) noexcept { return zuschneiden(von, bis, BrettHoehe - 1); }
 
 /// setzePunkt for a cell whose coordinates may lie outside the 64-bit range.
 inline void setzeBreit(Matrix& m, Breit x, Breit y) noexcept {

@@ -178,6 +178,7 @@ const char* const textBild =
     ".........\n"
     ".........\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Figuren, Platzieren,
     testing::Values(
@@ -202,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Spieltafel& b, auto& e) { return b.NeuerTextInteraktiv(e, "stein", 1, 9, "H"); }, true,
                      textBild}),
     [](const testing::TestParamInfo<Platzierfall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Removing --------------------------------------------------------------------------------------
 
@@ -256,6 +258,7 @@ TEST_P(Loeschen, TakesTheFigureOutOfEveryListOrChangesNothing) {
     EXPECT_EQ(anderes.Objekte(), anderesVorher) << "another board is never touched";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Loeschen,
     testing::Values(
@@ -294,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false}),
     [](const testing::TestParamInfo<Loeschfall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Moving ----------------------------------------------------------------------------------------
 
@@ -335,6 +339,7 @@ TEST_P(Verschieben, MovesAndRedrawsInOneStep) {
     EXPECT_EQ(abweichung(mal), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Verschieben,
     testing::Values(
@@ -401,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "..........\n"
                        "..........\n"}),
     [](const testing::TestParamInfo<Verschiebefall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Verschieben, NullIsNotOnTheBoard) {
     Malflaeche mal;
@@ -666,6 +672,7 @@ TEST_P(EntferntBeimZiehen, EndsTheGestureQuietlyAndTheNextStartsFresh) {
     EXPECT_EQ(abweichung(mal), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faelle, EntferntBeimZiehen,
     testing::Values(Entfernfall{"ByTheProgramBetweenSteps", 'S', {"A ball 100 100", "V ball 100 100"}},
@@ -675,6 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Entfernfall{"ByItsReceiverInTheRelease", 'L',
                                 {"A ball 100 100", "V ball 100 100", "L ball 110 100"}}),
     [](const testing::TestParamInfo<Entfernfall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A drag that has grabbed nothing yet goes on looking when a figure selected by an earlier drag,
 // whose selection a tap has ended, is taken off the board.
@@ -692,8 +700,7 @@ TEST(EntferntBeimZiehen, ADragStillLookingForAFigureGoesOn) {
     mal.Dragged({210, 110});
     mal.Dragged({220, 110});
     mal.DragEnd();
-    EXPECT_EQ(empfaenger->fragen,
-              (std::vector<std::string>{"A stein 200 100", "V stein 200 100", "L stein 210 100"}));
+    EXPECT_EQ(empfaenger->fragen, (std::vector<std::string>{"A stein 200 100", "V stein 200 100", "L stein 210 100"}));
 }
 
 // The memory game with taps: the second card of a pair, let go, takes both cards off the board.
@@ -711,8 +718,8 @@ TEST(EntferntBeimTippen, AReceiverMayTakeThePairOffWhenLetGo) {
     mal.Tapped({15, 15});
     mal.Tapped({55, 15});
     mal.Tapped({55, 15});
-    EXPECT_EQ(spiel->fragen, (std::vector<std::string>{"A herz 10 10", "L herz 10 10", "A herz2 50 10",
-                                                       "L herz2 50 10"}));
+    EXPECT_EQ(spiel->fragen,
+              (std::vector<std::string>{"A herz 10 10", "L herz 10 10", "A herz2 50 10", "L herz2 50 10"}));
     EXPECT_TRUE(mal.Klickbar().empty());
     EXPECT_EQ(unterschied(*mal.Matrix(), basis()), "");
 }

@@ -27,6 +27,7 @@ TEST_P(HoeheVonAnzeigeNullTest, PicksModeRectangleOrZero) {
 
 // The rectangle comes from a DPI-unaware enumeration and so is in logical pixels on a scaled
 // screen (1440 for 2160 device rows at 150 %); the mode always counts device rows.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Anzeigen, HoeheVonAnzeigeNullTest,
     testing::Values(MonitorFall{"KeinMonitor", std::nullopt, 0},
@@ -38,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MonitorFall{"NichtsGelesen", AntwortErsterMonitor{1024, false, false, 0}, 1024},
                     MonitorFall{"ModusMitNullZeilen", AntwortErsterMonitor{1024, true, true, 0}, 0}),
     [](const testing::TestParamInfo<MonitorFall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(GanzzahlAusRegister, KeepsTheLowerHalfAsSignedInt) {
     EXPECT_EQ(GanzzahlAusRegister(768), 768);
@@ -65,6 +67,7 @@ TEST_P(MonitorSkalaTest, MonitorDpiThenScreenDpiThenOne) {
     EXPECT_DOUBLE_EQ(MonitorSkalaAusDpi(GetParam().monitorDpi, GetParam().bildschirmDpi), GetParam().skala);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lesungen, MonitorSkalaTest,
                          testing::Values(DpiFall{96u, 96, 1.0},            // 100 %
                                          DpiFall{144u, 96, 1.5},           // the monitor's own setting wins
@@ -73,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Lesungen, MonitorSkalaTest,
                                          DpiFall{std::nullopt, 144, 1.5},  // no Shcore: the screen DC
                                          DpiFall{0u, 120, 1.25},           // a zero reading is unusable
                                          DpiFall{std::nullopt, 0, 1.0}, DpiFall{std::nullopt, -1, 1.0}));
+// clang-format on
 
 struct XftFall {
     double dpi;
@@ -87,6 +91,7 @@ TEST_P(XftDpiTest, ASettingNoMonitorHasCountsAsUnset) {
     EXPECT_DOUBLE_EQ(MonitorSkalaAusXftDpi(GetParam().dpi), GetParam().skala);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Einstellungen, XftDpiTest,
     testing::Values(XftFall{96, 1.0}, XftFall{144, 1.5}, XftFall{120, 1.25},
@@ -95,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     XftFall{23.9, 1.0}, XftFall{960.5, 1.0}, XftFall{10000, 1.0}, XftFall{1e-300, 1.0},
                     XftFall{-96, 1.0}, XftFall{std::numeric_limits<double>::infinity(), 1.0},
                     XftFall{std::numeric_limits<double>::quiet_NaN(), 1.0}));
+// clang-format on
 
 struct LogischFall {
     std::int64_t geraeteHoehe;
@@ -112,6 +118,7 @@ TEST_P(LogischeHoeheTest, DeviceRowsOverTheScaleCutToAnIntegerOrZero) {
     EXPECT_EQ(LogischeHoehe(GetParam().geraeteHoehe, GetParam().skala), GetParam().logischeHoehe);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Hoehen, LogischeHoeheTest,
     testing::Values(LogischFall{768, 1.0, 768}, LogischFall{2160, 1.5, 1440}, LogischFall{1080, 1.25, 864},
@@ -120,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Quotients no integer holds, and scales that are none.
                     LogischFall{768, 1e-302, 0}, LogischFall{INT64_MAX, 0.5, 0}, LogischFall{768, 0.0, 0},
                     LogischFall{768, -1.0, 0}, LogischFall{768, std::numeric_limits<double>::quiet_NaN(), 0}));
+// clang-format on
 
 }  // namespace
 }  // namespace spieltafel::plattform

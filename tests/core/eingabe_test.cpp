@@ -59,6 +59,7 @@ TEST_P(Gesten, PressMoveAndReleaseBecomeTheRightQuestions) {
     EXPECT_EQ(std::make_pair(figur->GetX(), figur->GetY()), GetParam().ende);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, Gesten,
     testing::Values(
@@ -88,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{'P', 110, 110, L, L}, {'R', -0.6F, 110, L, N}}, {}, {100, 100}},
         Gestenfall{"a move without a press does nothing", {{'M', 130, 130, N, L}, {'R', 130, 130, L, N}}, {},
                    {100, 100}}));
+// clang-format on
 
 // A receiver that blocks until the test lets it go, and says when it has started.
 class Sperrer : public MausInterface {
@@ -182,8 +184,9 @@ TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
     mal.Dragged({150, 150});
     mal.taste({"A"});
     const std::string fehler = testing::internal::GetCapturedStderr();
-    EXPECT_NE(fehler.find("spieltafel: the receiver of figure \"ball\" in MitMausVerschoben threw an exception: kaputt\n"),
-              std::string::npos)
+    EXPECT_NE(
+        fehler.find("spieltafel: the receiver of figure \"ball\" in MitMausVerschoben threw an exception: kaputt\n"),
+        std::string::npos)
         << fehler;
     EXPECT_NE(fehler.find("spieltafel: a key listener in TasteGedrueckt(\"A\") threw something that is not a "
                           "std::exception\n"),

@@ -55,6 +55,7 @@ TEST_P(FigurBild, SetsExactlyThePicturedCells) {
     EXPECT_EQ(schwarze(*m), f.schwarz);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Figuren, FigurBild,
     testing::Values(
@@ -185,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ".#\n",
                  1}),
     [](const testing::TestParamInfo<Bildfall>& info) { return info.param.name; });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------
 // Hit tests, inclusive, in exact arithmetic also at the ends of the 64-bit range.
@@ -206,6 +208,7 @@ TEST_P(FigurTreffer, HitsExactlyItsArea) {
     for (const auto& [x, y] : f.aussen) EXPECT_FALSE(f.figur->IstEnthalten(x, y)) << x << ", " << y;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Figuren, FigurTreffer,
     testing::Values(
@@ -282,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kleinst, groesst}},
                     {{groesst, kleinst}, {kleinst, kleinst}}}),
     [](const testing::TestParamInfo<Trefferfall>& info) { return info.param.name; });
+// clang-format on
 
 // A byte of the font adds 7 columns to the hit width, every other byte 2; drawing advances 7 per byte.
 TEST(TextTreffer, WidthCountsBytesOutsideTheFontAsTwo) {
@@ -352,8 +356,7 @@ TEST(FigurText, FieldsInPlainDecimal) {
         {NewKreis(-1, 0, kleinst), "Kreis: -1 0 -9223372036854775808"},
         {NewRechteck(-5, 0, 10, 10), "Rechteck: -5 0 10 10"},
         {NewRechteck(groesst, kleinst, 0, -7), "Rechteck: 9223372036854775807 -9223372036854775808 0 -7"},
-        {NewText(10, 15, "Sie haben 42 Millisekunden benoetigt."),
-         "Text: 10 15 Sie haben 42 Millisekunden benoetigt."},
+        {NewText(10, 15, "Sie haben 42 Millisekunden benoetigt."), "Text: 10 15 Sie haben 42 Millisekunden benoetigt."},
         {NewText(1, -2, "\xC3\xA4 "), "Text: 1 -2 \xC3\xA4 "},
         {std::make_shared<Punkt>(3, -4), "Punkt: 3 -4"},
     };
@@ -540,25 +543,23 @@ const std::string& langerText() {
 }
 
 Extremfall kreisFall(std::string name, std::int64_t x, std::int64_t y, std::int64_t r, std::int64_t schwarz) {
-    return {std::move(name), NewKreis(x, y, r), [=](I128 cx, I128 cy) { return aufKreis(x, y, r, cx, cy); },
-            schwarz};
+    return {std::move(name), NewKreis(x, y, r), [=](I128 cx, I128 cy) { return aufKreis(x, y, r, cx, cy); }, schwarz};
 }
 
 Extremfall rechteckFall(std::string name, std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h,
                         std::int64_t schwarz) {
-    return {std::move(name), NewRechteck(x, y, b, h),
-            [=](I128 cx, I128 cy) { return aufRechteck(x, y, b, h, cx, cy); }, schwarz};
+    return {std::move(name), NewRechteck(x, y, b, h), [=](I128 cx, I128 cy) { return aufRechteck(x, y, b, h, cx, cy); },
+            schwarz};
 }
 
-Extremfall textFall(std::string name, std::int64_t x, std::int64_t y, const std::string& inhalt,
-                    std::int64_t schwarz) {
+Extremfall textFall(std::string name, std::int64_t x, std::int64_t y, const std::string& inhalt, std::int64_t schwarz) {
     return {std::move(name), NewText(x, y, inhalt),
             [x, y, inhalt](I128 cx, I128 cy) { return aufText(x, y, inhalt, cx, cy); }, schwarz};
 }
 
 Extremfall punktFall(std::string name, std::int64_t x, std::int64_t y, std::int64_t schwarz) {
-    return {std::move(name), std::make_shared<Punkt>(x, y),
-            [=](I128 cx, I128 cy) { return cx == x && cy == y; }, schwarz};
+    return {std::move(name), std::make_shared<Punkt>(x, y), [=](I128 cx, I128 cy) { return cx == x && cy == y; },
+            schwarz};
 }
 
 void PrintTo(const Extremfall& f, std::ostream* os) { *os << f.name; }

@@ -88,6 +88,7 @@ TEST_P(LinieBild, SetsExactlyThePicturedCellsInEitherOrder) {
     EXPECT_EQ(unterschied(*umgekehrtGezeichnet(f.enden), *m), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Linien, LinieBild,
     testing::Values(
@@ -259,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "....#\n",
                  4}),
     [](const testing::TestParamInfo<Bildfall>& info) { return info.param.name; });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------
 // Moderate ends, most of them off the board, against the loop that visits every cell.
@@ -271,8 +273,8 @@ TEST(LinieWege, RandomEndsMatchTheFullLoopInEitherOrder) {
         const Enden e{koordinate(zufall), koordinate(zufall), koordinate(zufall), koordinate(zufall)};
         *soll = basis();
         linieReferenz(*soll, e);
-        const std::string wo = std::to_string(e.x1) + " " + std::to_string(e.y1) + " " +
-                               std::to_string(e.x2) + " " + std::to_string(e.y2);
+        const std::string wo =
+            std::to_string(e.x1) + " " + std::to_string(e.y1) + " " + std::to_string(e.x2) + " " + std::to_string(e.y2);
         ASSERT_EQ(unterschied(*gezeichnet(e), *soll), "") << wo;
         ASSERT_EQ(unterschied(*umgekehrtGezeichnet(e), *soll), "") << wo;
     }
@@ -332,6 +334,7 @@ TEST_P(LinieTreffer, HitsTheLineAndItsNeighboursOnly) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Linien, LinieTreffer,
     testing::Values(
@@ -368,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{kleinst, kleinst + 1}, {kleinst + 6, kleinst + 1}},
             {{groesst, groesst}, {groesst, kleinst}, {kleinst + 7, kleinst}, {kleinst, kleinst + 2}}}),
     [](const testing::TestParamInfo<Trefferfall>& info) { return info.param.name; });
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------
 // Ends anywhere in the 64-bit range: drawing finishes at once and sets exactly the board cells of
@@ -479,14 +483,8 @@ TEST(LinieVerschieben, MovesBothEndsAndSaturatesEachCoordinate) {
         {"SetY", {0, 0, 10, 5}, [](Geo& g) { g.SetY(-7); }, {0, -7, 10, -2}},
         {"SetXZurueck", {4, 1, -6, 1}, [](Geo& g) { g.SetX(-4); }, {-4, 1, -14, 1}},
         // The offset 2^64 - 1 of a jump across the whole range is not lost on the way.
-        {"SetXUeberAlles",
-         {kleinst, 0, kleinst + 3, 0},
-         [](Geo& g) { g.SetX(groesst); },
-         {groesst, 0, groesst, 0}},
-        {"SetYUeberAlles",
-         {0, groesst, 0, groesst - 1},
-         [](Geo& g) { g.SetY(kleinst); },
-         {0, kleinst, 0, kleinst}},
+        {"SetXUeberAlles", {kleinst, 0, kleinst + 3, 0}, [](Geo& g) { g.SetX(groesst); }, {groesst, 0, groesst, 0}},
+        {"SetYUeberAlles", {0, groesst, 0, groesst - 1}, [](Geo& g) { g.SetY(kleinst); }, {0, kleinst, 0, kleinst}},
         {"SetXNachKleinst", {groesst, 0, 0, 0}, [](Geo& g) { g.SetX(kleinst); }, {kleinst, 0, kleinst, 0}},
         {"SetXVersatzKleinst", {groesst, 0, 0, 0}, [](Geo& g) { g.SetX(-1); }, {-1, 0, kleinst, 0}},
         {"Verschieben", {1, 2, 3, 4}, [](Geo& g) { g.Verschieben(10, -20); }, {11, -18, 13, -16}},
@@ -513,8 +511,7 @@ TEST(LinieText, EndsInPlainDecimal) {
     const std::vector<std::pair<Enden, std::string>> faelle{
         {{1, 2, 3, 4}, "Linie: 1 2 3 4"},
         {{-5, 0, 10, -1}, "Linie: -5 0 10 -1"},
-        {{kleinst, groesst, 0, kleinst},
-         "Linie: -9223372036854775808 9223372036854775807 0 -9223372036854775808"},
+        {{kleinst, groesst, 0, kleinst}, "Linie: -9223372036854775808 9223372036854775807 0 -9223372036854775808"},
     };
     for (const auto& [e, text] : faelle) EXPECT_EQ(NewLinie(e.x1, e.y1, e.x2, e.y2)->String(), text);
 }

@@ -37,9 +37,7 @@ struct Zoomfall {
     std::int64_t brettSpalte;  // the board column that raster column shows
 };
 
-void PrintTo(const Zoomfall& f, std::ostream* os) {
-    *os << "zoom " << f.zoom << ", raster column " << f.rasterSpalte;
-}
+void PrintTo(const Zoomfall& f, std::ostream* os) { *os << "zoom " << f.zoom << ", raster column " << f.rasterSpalte; }
 
 class ZoomSpalte : public testing::TestWithParam<Zoomfall> {};
 
@@ -60,10 +58,12 @@ TEST_P(ZoomSpalte, ShowsTheBoardColumnOfSinglePrecisionDivision) {
     EXPECT_FALSE(schwarz(daneben, f.rasterSpalte, rasterZeile));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Zooms, ZoomSpalte,
                          testing::Values(Zoomfall{1.0F, 17, 17}, Zoomfall{2.0F, 201, 100}, Zoomfall{2.0F, 797, 398},
                                          Zoomfall{1.5F, 3, 2}, Zoomfall{0.1F, 3, 30}, Zoomfall{0.5F, 7, 14},
                                          Zoomfall{1.1F, 437, 397}));
+// clang-format on
 
 TEST(Bildpunkt, FrameWidthAndOffBoardColumnsFollowTheZoom) {
     Malflaeche mal;
@@ -86,9 +86,7 @@ TEST(Bildpunkt, FrameWidthAndOffBoardColumnsFollowTheZoom) {
     EXPECT_FALSE(schwarz(mal, 100, 249)) << "row 498 is not the frame";
 }
 
-TEST(Bildpunkt, UnboundCallbackIsBlack) {
-    EXPECT_EQ(Pixelfarbe(Bildstand{}, 200, 250), Schwarz);
-}
+TEST(Bildpunkt, UnboundCallbackIsBlack) { EXPECT_EQ(Pixelfarbe(Bildstand{}, 200, 250), Schwarz); }
 
 // The picture builder must agree with the pixel rule everywhere, frame lines past the board included.
 TEST(Bildbauer, MatchesThePixelRulePixelForPixel) {
@@ -132,7 +130,8 @@ TEST(Bildbauer, UpdatingOnlyChangedRowsGivesTheFullPicture) {
         Bildbauer bauer;
         bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
         Matrix gezeigt = *mal.Matrix();
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
             const Matrix vorher = gezeigt;
             ball->SetX(x);
             ball->SetY(y);

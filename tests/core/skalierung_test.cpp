@@ -31,6 +31,7 @@ TEST_P(SkalierungTest, SettingTextAndToolkitFactor) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bildschirme, SkalierungTest,
     testing::Values(Fall{1080, 1080, 1.0, "1.000000", 1.0},     // 100 %
@@ -42,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fall{0, 1080, 1.0, "0.000000", std::nullopt},  // the screen metric failed
                     Fall{1080, 0, 1.0, "inf", std::nullopt},       // no monitor reported
                     Fall{0, 0, 1.0, "nan", std::nullopt}));
+// clang-format on
 
 TEST(AufZehntel, HalvesGoAwayFromZero) {
     EXPECT_DOUBLE_EQ(AufZehntel(1.0000005), 1.0);

@@ -165,12 +165,15 @@ TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPic
                 case 0: einfache.push_back(brett.NeueLinie(i % 400, 0, 399 - i % 400, 499)); break;
                 case 10: einfache.push_back(brett.NeuerKreis(i % 300, i % 400, 20)); break;
                 case 20: einfache.push_back(brett.NeuerPunkt(i % 400, i % 500)); break;
-                case 30: registrierte.push_back(brett.NeuerKreisInteraktiv(posten, "k", (i * 3) % 360, (i * 11) % 460, 15)); break;
+                case 30:
+                    registrierte.push_back(brett.NeuerKreisInteraktiv(posten, "k", (i * 3) % 360, (i * 11) % 460, 15));
+                    break;
                 case 35: brett.NeuesRechteckInteraktiv(sammler, "karte", (i * 5) % 360, (i * 3) % 460, 20, 30); break;
                 default: break;
             }
             if (i % 7 == 0 && !registrierte.empty()) {
-                EXPECT_TRUE(brett.VerschiebeObjektNach(registrierte[i % registrierte.size()], (i * 17) % 380, (i * 19) % 480));
+                EXPECT_TRUE(
+                    brett.VerschiebeObjektNach(registrierte[i % registrierte.size()], (i * 17) % 380, (i * 19) % 480));
             }
             if (i % 5 == 0) {
                 EXPECT_TRUE(brett.AendereText(zaehlerText, std::to_string(i)));

@@ -19,9 +19,8 @@ using namespace std::chrono_literals;
 
 TEST(Uhrtext, WholeSecondsModuloTenThousandInFourDigits) {
     const std::pair<std::chrono::nanoseconds, const char*> faelle[] = {
-        {0s, "0000"},       {2500ms, "0002"},     {42s, "0042"},   {1234s, "1234"},
-        {10000s, "0000"},   {12345s, "2345"},     {999999999ns, "0000"},
-        {std::chrono::nanoseconds(INT64_MAX), "2036"}};
+        {0s, "0000"},     {2500ms, "0002"}, {42s, "0042"},         {1234s, "1234"},
+        {10000s, "0000"}, {12345s, "2345"}, {999999999ns, "0000"}, {std::chrono::nanoseconds(INT64_MAX), "2036"}};
     for (const auto& [dauer, text] : faelle) {
         EXPECT_EQ(Uhrtext(dauer), text) << dauer.count();
     }

@@ -42,6 +42,7 @@ TEST_P(LeseZahlTest, ReadsExactlyTheWholeText) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Zahlen, LeseZahlTest,
     testing::Values(
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         Lesefall{"1e400", std::nullopt}, Lesefall{"-1e400", std::nullopt}, Lesefall{"1.8e308", std::nullopt},
         Lesefall{"1e99999999999999999999999", std::nullopt}, Lesefall{"0x1p1024", std::nullopt},
         Lesefall{"0x1.fffffffffffff8p1023", std::nullopt}));
+// clang-format on
 
 TEST(LeseZahl, OverflowIsToldFromUnderflowByMagnitudeNotByExponentAlone) {
     // A long digit string overflows without any exponent; leading zeros of the fraction count down.
@@ -102,9 +104,7 @@ struct Zoomfall {
     std::string feldtext;
 };
 
-void PrintTo(const Zoomfall& f, std::ostream* aus) {
-    *aus << testing::PrintToString(f.text) << " at " << f.aktuell;
-}
+void PrintTo(const Zoomfall& f, std::ostream* aus) { *aus << testing::PrintToString(f.text) << " at " << f.aktuell; }
 
 class ZoomRegelTest : public testing::TestWithParam<Zoomfall> {};
 
@@ -116,6 +116,7 @@ TEST_P(ZoomRegelTest, DecidesZoomAndFieldText) {
     EXPECT_EQ(e.feldtext, f.feldtext);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Feldtexte, ZoomRegelTest,
     testing::Values(Zoomfall{"2", 1.0f, true, 2.0f, "2.0"},
@@ -144,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Zoomfall{"-Inf", 2.0f, false, 2.0f, "2.0"},
                     Zoomfall{"INFINITY", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"", 1.0f, false, 1.0f, "1.0"},
                     Zoomfall{"1e400", 2.0f, false, 2.0f, "2.0"}, Zoomfall{"2 ", 1.0f, false, 1.0f, "1.0"}));
+// clang-format on
 
 TEST(ZoomRegel, StepsFromOneReachTheBoundsThroughTheirFieldTexts) {
     // The board re-reads each step from its one-decimal text; the walk must end at 0.1 and 29.9.

@@ -88,6 +88,7 @@ TEST_P(ZeigerTest, QuestionsAnswersAndPositions) {
 
 const Figur ball{"ball", 'K', 120, 200, 10, 0};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Gesten, ZeigerTest,
     testing::Values(
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"at zoom 0.1 the division is in single precision: pointer 3 is column 30",
              {{"punkt", 'R', 30, 30, 0, 0}}, {{'Z', 0.1F}, {'T', 3, 3}}, {}, {"A punkt 30 30", "L punkt 30 30"},
              {{30, 30}}, false, 0}));
+// clang-format on
 
 TEST(Brettpunkt, SinglePrecisionTruncatedTowardZero) {
     EXPECT_EQ(Brettpunkt(101.9F, 2.0F), 50);

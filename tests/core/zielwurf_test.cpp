@@ -102,11 +102,13 @@ TEST_P(Treffer, CentreStrictlyInsideTheOutlineSinks) {
     EXPECT_EQ(ball->GetX(), GetParam().x - ballradius) << "the ball stays where it was let go";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Raender, Treffer,
                          testing::Values(Wurf{100, 120, false}, Wurf{101, 120, true}, Wurf{140, 120, false},
                                          Wurf{139, 120, true}, Wurf{120, 100, false}, Wurf{120, 101, true},
                                          Wurf{120, 140, false}, Wurf{120, 139, true}, Wurf{101, 101, true},
                                          Wurf{139, 139, true}, Wurf{30, 30, false}));
+// clang-format on
 
 TEST_F(Spiel, SinkingStopsTheWatchAndShowsTheTimeAtTenFifteen) {
     starte(100, 100, 200, 300);

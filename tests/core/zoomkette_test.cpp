@@ -68,6 +68,7 @@ TEST_P(Zoomkette, FieldAndBothZoomsAfterTheChain) {
     EXPECT_EQ(fenster.auffrischungen, f.auffrischungen);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texte, Zoomkette,
     testing::Values(Fall{"2", 2.0F, "2.0", 2}, Fall{"2.25", 2.2F, "2.2", 2}, Fall{"1e1", 10.0F, "10.0", 2},
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Fall{"Plus", 1.0F, "1.0", 1}, Fall{" plus", 1.0F, "1.0", 1}, Fall{"plus", 1.1F, "1.1", 2},
                     Fall{"minus", 0.9F, "0.9", 2}, Fall{"nan", 1.0F, "1.0", 1}, Fall{"-Inf", 1.0F, "1.0", 1},
                     Fall{"", 1.0F, "1.0", 1}, Fall{"+2", 2.0F, "2.0", 2}, Fall{"0x1p1", 2.0F, "2.0", 2}));
+// clang-format on
 
 // The wheel steps through the field's handler; the field shows each step.
 TEST(Zoomkette, WheelStepsStopAtTheEnds) {

@@ -17,9 +17,7 @@ struct Fall {
     std::int64_t erwartet;
 };
 
-void PrintTo(const Fall& f, std::ostream* os) {
-    *os << f.start << " to " << f.ende << " with r " << f.r;
-}
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.start << " to " << f.ende << " with r " << f.r; }
 
 class ZufallMitR : public testing::TestWithParam<Fall> {};
 
@@ -30,6 +28,7 @@ TEST_P(ZufallMitR, FloatStepsTruncatedTowardZero) {
 
 constexpr float fastEins = 1.0F - 1.0F / 16777216.0F;  // the largest draw, 1 - 2^-24
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZufallMitR,
     testing::Values(Fall{0, 300, 0.0F, 0}, Fall{0, 300, fastEins, 299}, Fall{7, 7, 0.5F, 7},
@@ -43,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Sums beyond the 64-bit range saturate instead of being undefined.
                     Fall{INT64_MIN, INT64_MAX, 0.0F, INT64_MIN}, Fall{INT64_MIN, INT64_MAX, fastEins, 9223370937343148032},
                     Fall{INT64_MAX, INT64_MAX, 0.5F, INT64_MAX}, Fall{0, INT64_MAX, 0.5F, 4611686018427387904}));
+// clang-format on
 
 TEST(ZieheEinheit, StaysBelowOneAndCoversTheRange) {
     SaeZufall(12345);

@@ -50,11 +50,13 @@ TEST_P(Brettbild, EveryVisibleCellIsOneDevicePixelOfTheRightColourAndClosingExit
     EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{}) << "the program printed something";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Monitorskalen, Brettbild,
                          testing::Values(Bildschirm{96, 1024, 768}, Bildschirm{120, 1024, 768},
                                          Bildschirm{144, 1024, 768}, Bildschirm{192, 1600, 1200},
                                          Bildschirm{96, 1280, 1024}),
                          name);
+// clang-format on
 
 // At the scale of 1 the window's size in device pixels is its size in units, and its region holds
 // the whole board.
@@ -73,11 +75,13 @@ TEST_P(Fenstergroesse, WindowIs408By549AndItsRegionHoldsTheWholeBoard) {
     EXPECT_GE(v.brett->hoehe, 500);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Monitorskalen, Fenstergroesse,
                          testing::Values(Bildschirm{96, 1024, 768}, Bildschirm{96, 1280, 1024},
                                          Bildschirm{120, 1024, 768}, Bildschirm{144, 1024, 768},
                                          Bildschirm{192, 1600, 1200}),
                          name);
+// clang-format on
 
 TEST(Brettrahmen, FrameLinesRunOnAcrossARegionLargerThanTheBoard) {
     XServer server(1024, 768);

@@ -56,8 +56,8 @@ Vergleich WarteAufBild(const XServer& server, const spieltafel::Matrix& m, float
 std::optional<int> SchliesseBrett(const XServer& server, Programm& programm, Dauer frist = 5s);
 
 /// Reads a line of the bitmap font off a board picture at zoom 1: the glyphs whose eight rows lie
-/// just above row y, seven columns per byte from column x up to the right frame line. A cell that matches no glyph reads
-/// as '?'; blanks at the end are dropped.
+/// just above row y, seven columns per byte from column x up to the right frame line. A cell that matches no glyph
+/// reads as '?'; blanks at the end are dropped.
 std::string LeseText(const Bild& brett, int x, int y);
 
 }  // namespace e2e

@@ -95,10 +95,8 @@ TEST_F(WartenderEmpfaenger, TheWindowDrawsWhatTheProgramAddsMeanwhileAndClosesAt
     // show it no sooner than 3 s.
     const Vergleich v = WarteAufBild(server, kugelUndMarke(true), 1.0F,
                                      std::chrono::duration_cast<Dauer>(begonnen + 1500ms - Uhr::now()));
-    EXPECT_EQ(Unterschiede(v.ist, v.soll), "")
-        << "the rectangle did not show within 1.5 s of the wait's start";
-    EXPECT_EQ(programm->RestDerAusgabe(0ms), std::vector<std::string>{})
-        << "the receiver is no longer waiting";
+    EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << "the rectangle did not show within 1.5 s of the wait's start";
+    EXPECT_EQ(programm->RestDerAusgabe(0ms), std::vector<std::string>{}) << "the receiver is no longer waiting";
 
     erwarteZuegigesEnde(0);
 }
@@ -167,8 +165,7 @@ TEST_F(Ausnahmen, AThrowingReceiverAndListenerAreReportedAndTheWindowGoesOn) {
     server.Xdotool({"windowfocus", "--sync", std::to_string(fenster.id)});
     server.Xdotool({"key", "a"});
     EXPECT_TRUE(WarteBis([&] { return brettZeilen(programm->Fehlerausgabe()).size() >= 2; }, 5s));
-    EXPECT_EQ(brettZeilen(programm->Fehlerausgabe()),
-              (std::vector<std::string>{kugelZerbricht, tasteZerbricht}));
+    EXPECT_EQ(brettZeilen(programm->Fehlerausgabe()), (std::vector<std::string>{kugelZerbricht, tasteZerbricht}));
 
     // Input still reaches receivers: the first tap after the drag ends it, the next one reaches the
     // mark, whose receiver adds a rectangle, and the board draws it.

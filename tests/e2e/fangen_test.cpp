@@ -64,8 +64,7 @@ protected:
     // black cells inside the frame. Before its first frame the window may be black all over, which
     // is no box.
     [[nodiscard]] std::optional<int> kastenX() const {
-        const Bild zeile =
-            server.Bildschirmfoto(brett.x, brett.y + kastenY + kastenHoehe, spieltafel::BrettBreite, 1);
+        const Bild zeile = server.Bildschirmfoto(brett.x, brett.y + kastenY + kastenHoehe, spieltafel::BrettBreite, 1);
         const auto schwarz = [&](int x) { return zeile.at(x, 0) == Schwarz; };
         for (int x = 1; x < spieltafel::BrettBreite - 1;) {
             int ende = x;
@@ -117,8 +116,8 @@ TEST_F(Fangen, TheBoxSteeredUnderAFallingBallCatchesItAndTheBallLeavesTheBoard) 
     // The caught ball is gone from where it met the box; the next one starts at the top.
     EXPECT_TRUE(naechsterBall());
     const auto frei = [&] {
-        const Bild platz = server.Bildschirmfoto(brett.x + ball, brett.y + kastenY - 2 * radius - 10,
-                                                 2 * radius + 1, 2 * radius + 10);
+        const Bild platz =
+            server.Bildschirmfoto(brett.x + ball, brett.y + kastenY - 2 * radius - 10, 2 * radius + 1, 2 * radius + 10);
         return std::all_of(platz.pixel.begin(), platz.pixel.end(), [](std::uint32_t p) { return p == Weiss; });
     };
     EXPECT_TRUE(WarteBis(frei, 5s)) << "the caught ball is still on the board at column " << ball;

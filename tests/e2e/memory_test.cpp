@@ -31,7 +31,8 @@ struct Stand {
 spieltafel::Matrix spielbild(const Stand& s) {
     spieltafel::Matrix m;
     spieltafel::Text(20, 30, "Versuche: " + std::to_string(s.versuche)).Zeichnen(m);
-    for (const int karte : s.liegend) spieltafel::Rechteck(kartenX(karte), kartenY(karte), kartenseite, kartenseite).Zeichnen(m);
+    for (const int karte : s.liegend)
+        spieltafel::Rechteck(kartenX(karte), kartenY(karte), kartenseite, kartenseite).Zeichnen(m);
     for (const auto& [karte, tier] : s.offen) {
         spieltafel::Text(kartenX(karte) + kartenseite / 2 - spieltafel::Textlaenge(tier) / 2, kartenY(karte) + 44, tier)
             .Zeichnen(m);

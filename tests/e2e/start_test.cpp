@@ -54,9 +54,9 @@ Startart ausgabe(Ausgabe wohin) {
 const std::string toteAnzeige = ":4999";
 
 const std::vector<std::string> skalenvariablen = {
-    "QT_SCREEN_SCALE_FACTORS=2",   "QT_SCALE_FACTOR=3",     "QT_AUTO_SCREEN_SCALE_FACTOR=1",
-    "QT_DEVICE_PIXEL_RATIO=2",     "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil",
-    "QT_ENABLE_HIGHDPI_SCALING=1", "QT_FONT_DPI=300",       "QT_DPI_ADJUSTMENT_POLICY=Enabled",
+    "QT_SCREEN_SCALE_FACTORS=2",     "QT_SCALE_FACTOR=3",     "QT_AUTO_SCREEN_SCALE_FACTOR=1",
+    "QT_DEVICE_PIXEL_RATIO=2",       "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil",
+    "QT_ENABLE_HIGHDPI_SCALING=1",   "QT_FONT_DPI=300",       "QT_DPI_ADJUSTMENT_POLICY=Enabled",
     "QT_WIDGETS_HIGHDPI_DOWNSCALE=1"};
 
 class Start : public testing::TestWithParam<Startfall> {};
@@ -89,13 +89,15 @@ TEST_P(Start, OpensTheWindowAtItsSizeOrSaysInOneLineWhatIsMissing) {
         10s);
     const std::optional<int> ende = programm.WarteAufEnde(0ms);
     ASSERT_TRUE(fenster) << "no window; " << (ende ? "exit status " + std::to_string(*ende) : "still running")
-                         << "; stderr:\n" << programm.Fehlerausgabe();
+                         << "; stderr:\n"
+                         << programm.Fehlerausgabe();
     EXPECT_TRUE(gezeigt()) << "the board is not drawn at one pixel per cell";
     EXPECT_EQ(fenster->breite, 408);
     EXPECT_EQ(fenster->hoehe, 549);
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Umgebungen, Start,
     testing::Values(
@@ -117,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Startfall{"ZweitesBrettGleichzeitig", E2E_ZWEITESBRETT, {"gleichzeitig"}, {}, "", "already open"},
         Startfall{"BrettNebenDemHauptfaden", E2E_ZWEITESBRETT, {"nebenfaden"}, {}, "", "main thread"}),
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {
     XServer server;

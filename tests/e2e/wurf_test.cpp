@@ -119,16 +119,15 @@ protected:
         EXPECT_EQ(gefragt, erwartet) << wer;
         // The next flick starts where the ball really is, so that each flick is judged on its own.
         Punkt gelandet{};
-        ASSERT_TRUE(!gefragt.empty() && std::sscanf(gefragt.back().c_str(), "Losgelassen kugel %d %d",
-                                                    &gelandet.x, &gelandet.y) == 2)
+        ASSERT_TRUE(!gefragt.empty() &&
+                    std::sscanf(gefragt.back().c_str(), "Losgelassen kugel %d %d", &gelandet.x, &gelandet.y) == 2)
             << wer << ": no release was asked; stderr:\n"
             << programm.Fehlerausgabe();
         EXPECT_EQ(zeile("Losgelassen", gelandet), zeile("Losgelassen", ende))
             << wer << ": the ball did not end under the released pointer less the grab offset";
-        const Vergleich v =
-            WarteAufBild(server, mitKugelBei(gelandet.x, gelandet.y), static_cast<float>(zoom));
-        EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << wer << ": the picture does not show the ball at "
-                                                   << gelandet.x << "," << gelandet.y << " alone";
+        const Vergleich v = WarteAufBild(server, mitKugelBei(gelandet.x, gelandet.y), static_cast<float>(zoom));
+        EXPECT_EQ(Unterschiede(v.ist, v.soll), "")
+            << wer << ": the picture does not show the ball at " << gelandet.x << "," << gelandet.y << " alone";
         kugel = gelandet;
 
         server.Xdotool(MausNach(brett, 20, 20));
@@ -156,8 +155,7 @@ TEST_F(Wuerfe, EveryQuickMoveIsAStepAndTheBallEndsUnderTheReleasedPointer) {
 
     // Zoom 2 through the field: a click into it, a 2 typed; the picture shows when it has been taken.
     const int steuerzeileY = (brett.y + brett.hoehe + 4 + fenster.y + fenster.hoehe - 4) / 2;
-    server.Xdotool(
-        {"mousemove", std::to_string(fenster.x + fenster.breite - 4 - 15), std::to_string(steuerzeileY)});
+    server.Xdotool({"mousemove", std::to_string(fenster.x + fenster.breite - 4 - 15), std::to_string(steuerzeileY)});
     server.Xdotool({"click", "1"});
     server.Xdotool({"type", "2"});
     zoom = 2;

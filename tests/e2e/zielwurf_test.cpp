@@ -135,8 +135,8 @@ TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
         maus(zeiger.x, zeiger.y);
         const Zelle neu{zeiger.x - 3 - ballradius, zeiger.y - ballradius};
         v = WarteAufBild(server, spielbild(korb, neu), 1.0F);
-        ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "step " << schritt << ": the ball is not at " << neu.x << ","
-                                                  << neu.y;
+        ASSERT_EQ(Unterschiede(v.ist, v.soll), "")
+            << "step " << schritt << ": the ball is not at " << neu.x << "," << neu.y;
     }
     const Uhr::time_point losgelassen = Uhr::now();
     server.Xdotool({"mouseup", "1"});
@@ -233,8 +233,8 @@ TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
     std::ifstream gelesen(aufnahme);
     const std::string skript((std::istreambuf_iterator<char>(gelesen)), std::istreambuf_iterator<char>());
     EXPECT_NE(skript.find("\nrad -1\n"), std::string::npos) << skript;
-    std::ofstream(aufnahme, std::ios::app) << "erwarte text 10 15 " << nachricht << "\nerwarte bild 0 0 " << bilddatei
-                                           << "\n";
+    std::ofstream(aufnahme, std::ios::app)
+        << "erwarte text 10 15 " << nachricht << "\nerwarte bild 0 0 " << bilddatei << "\n";
 
     Startart abspielen;
     abspielen.setzen = {"SPIELTAFEL_SKRIPT=" + aufnahme};

@@ -44,9 +44,7 @@ protected:
 
     // The middle of the control row, which lies between the 4-pixel gap under the board region and
     // the window's 4-pixel margin.
-    [[nodiscard]] int steuerzeileY() const {
-        return (brett.y + brett.hoehe + 4 + fenster.y + fenster.hoehe - 4) / 2;
-    }
+    [[nodiscard]] int steuerzeileY() const { return (brett.y + brett.hoehe + 4 + fenster.y + fenster.hoehe - 4) / 2; }
     [[nodiscard]] std::vector<std::string> mausAufSteuerzeile(int x) const {
         return {"mousemove", std::to_string(x), std::to_string(steuerzeileY())};
     }
@@ -69,9 +67,9 @@ TEST_F(Beobachtung, WheelOverTheBoardStepsTheZoomAndOverTheControlRowDoesNothing
         float zoom;
     };
     server.Xdotool(MausNach(brett, 200, 250));
-    for (const Schritt& s : {Schritt{"5", "Feld 1.1", 1.1F}, Schritt{"4", "Feld 1.0", 1.0F},
-                             Schritt{"4", "Feld 0.9", 0.9F}, Schritt{"6", "Feld 1.0", 1.0F},
-                             Schritt{"7", "Feld 1.1", 1.1F}}) {
+    for (const Schritt& s :
+         {Schritt{"5", "Feld 1.1", 1.1F}, Schritt{"4", "Feld 1.0", 1.0F}, Schritt{"4", "Feld 0.9", 0.9F},
+          Schritt{"6", "Feld 1.0", 1.0F}, Schritt{"7", "Feld 1.1", 1.1F}}) {
         server.Xdotool({"click", s.knopf});
         EXPECT_EQ(programm->LeseZeile(), s.feld) << "wheel button " << s.knopf;
         erwarteBild(s.zoom, std::string("after wheel button ") + s.knopf);

@@ -18,9 +18,15 @@ public:
     std::vector<std::string> fragen;
     std::map<char, std::deque<bool>> antworten;  // 'A'ngeklickt, 'L'osgelassen, 'V'erschoben
 
-    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('A', n, x, y); }
-    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('L', n, x, y); }
-    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override { return frage('V', n, x, y); }
+    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('A', n, x, y);
+    }
+    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('L', n, x, y);
+    }
+    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override {
+        return frage('V', n, x, y);
+    }
 
 private:
     bool frage(char op, const std::string& n, std::int64_t x, std::int64_t y) {

@@ -15,7 +15,7 @@ namespace spieltafel::test {
 
 // The cells of a window of the board, '#' for black and '.' for white, one line per row.
 inline std::string bild(const Matrix& m, std::int64_t links, std::int64_t oben, std::int64_t breite,
-                 std::int64_t hoehe) {
+                        std::int64_t hoehe) {
     std::string text;
     for (std::int64_t y = oben; y < oben + hoehe; ++y) {
         for (std::int64_t x = links; x < links + breite; ++x) text += m.Gesetzt(x, y) ? '#' : '.';

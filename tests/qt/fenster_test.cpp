@@ -14,7 +14,6 @@
 #include <future>
 #include <thread>
 
-
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
@@ -31,9 +30,7 @@ protected:
     Spieltafel brett;
     std::unique_ptr<Hauptfenster> fenster = std::make_unique<Hauptfenster>(brett);
 
-    void TearDown() override {
-        fenster.reset();
-    }
+    void TearDown() override { fenster.reset(); }
 
     void zeige() {
         fenster->show();
@@ -198,6 +195,7 @@ const auto L = Qt::LeftButton;
 const auto R = Qt::RightButton;
 const auto M = Qt::MiddleButton;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Gesten, GestenTest,
     testing::Values(
@@ -216,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"A f 0 0", "V f 0 0", "L f -40 -40"}},
         Geste{"a release outside the view after no drag is no tap",
               {{'P', {10, 10}, L}, {'R', {-1, -1}, L}}, {}}));
+// clang-format on
 
 TEST_F(FensterTest, ZoomFieldChainWithTheRealLineEdit) {
     zeige();

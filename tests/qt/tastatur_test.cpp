@@ -37,9 +37,7 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), fenster.get());
     }
 
-    void TearDown() override {
-        fenster.reset();
-    }
+    void TearDown() override { fenster.reset(); }
 
     // Delivers a key as the window does: to the focused widget, or to the window when none is.
     void taste(int qtTaste, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {},

@@ -38,6 +38,7 @@ TEST_P(TastennameTest, NamesTheKeyOfTheEvent) {
     EXPECT_EQ(Tastenname(e, f.schema), f.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EigeneNamen, TastennameTest,
     testing::Values(Tastenfall{"Escape", Qt::Key_Escape, ohne, 9, 0xff1b, x11, "Escape"},
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Tastenfall{"Menu", Qt::Key_Menu, ohne, 135, 0xff67, x11, "Menu"},
                     Tastenfall{"Print Screen", Qt::Key_Print, ohne, 107, 0xff61, x11, "PrintScreen"},
                     Tastenfall{"Caps Lock", Qt::Key_CapsLock, ohne, 66, 0xffe5, x11, "CapsLock"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ziffern, TastennameTest,
     testing::Values(
@@ -100,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tastenfall{"Windows top-row 0", Qt::Key_0, ohne, 0x0b, 0x30, windows, "0"},
         Tastenfall{"Windows keypad 0", Qt::Key_0, ziffernblock, 0x52, 0x60, windows, "0"},
         Tastenfall{"Windows keypad 7, NumLock off", Qt::Key_Home, ziffernblock, 0x47, 0x24, windows, "7"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Seiten, TastennameTest,
     testing::Values(
@@ -135,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Codes are read only as the schema says: X11's right Shift means nothing on Windows.
         Tastenfall{"X11 codes read as Windows", Qt::Key_Shift, shift, 62, 0xffe2, windows, "LeftShift"},
         Tastenfall{"X11 codes read as none", Qt::Key_Shift, shift, 62, 0xffe2, keins, "LeftShift"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Zeichen, TastennameTest,
     testing::Values(Tastenfall{"a", Qt::Key_A, ohne, 38, 0x61, x11, "A"},
@@ -159,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Tastenfall{"keypad minus", Qt::Key_Minus, ziffernblock, 82, 0xffad, x11, "-"},
                     Tastenfall{"keypad asterisk", Qt::Key_Asterisk, ziffernblock, 63, 0xffaa, x11, "*"},
                     Tastenfall{"keypad slash", Qt::Key_Slash, ziffernblock, 106, 0xffaf, x11, "/"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Unbenannt, TastennameTest,
     testing::Values(Tastenfall{"Pause", Qt::Key_Pause, ohne, 127, 0xff13, x11, ""},
@@ -177,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Tastenfall{"keypad 5 without native codes, NumLock off", Qt::Key_Clear, ziffernblock, 0,
                                0, keins, ""},
                     Tastenfall{"unknown", Qt::Key_unknown, ohne, 0, 0, keins, ""}));
+// clang-format on
 
 // With the layout's own character of the key known, a printable key is named after it, whatever
 // the modifiers make it type.
@@ -199,6 +209,7 @@ TEST_P(GrundzeichenTest, NamesThePrintableKeyByItsOwnCharacter) {
     EXPECT_EQ(Tastenname(f.taste, f.scancode, f.virtuelleTaste, f.schema, f.grundzeichen), f.name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Belegung, GrundzeichenTest,
     testing::Values(Grundfall{"German Shift+comma", Qt::Key_Semicolon, 59, 0x3b, x11, U',', ","},
@@ -219,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                               U',', ","},
                     Grundfall{"Windows German keypad decimal, NumLock on", Qt::Key_Comma, 0x53, 0x6e, windows,
                               U',', ","}));
+// clang-format on
 
 // The names reachable at all must be exactly the board's vocabulary: no misspelt or extra name.
 TEST(Tastenname, EveryKeyGivesANameOfTheVocabularyAndEachNameIsReached) {

@@ -45,7 +45,8 @@ int main() {
 
     m = NewMatrix();
     NewKreis(100, 100, -5)->Zeichnen(*m);
-    pruefe(zaehle(*m) == 0 && NewKreis(100, 100, -5)->IstEnthalten(93, 95), "negative radius: nothing drawn, still hit");
+    pruefe(zaehle(*m) == 0 && NewKreis(100, 100, -5)->IstEnthalten(93, 95),
+           "negative radius: nothing drawn, still hit");
 
     m = NewMatrix();
     NewRechteck(10, 10, 0, 0)->Zeichnen(*m);

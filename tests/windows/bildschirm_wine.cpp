@@ -39,14 +39,12 @@ void pruefe(bool bedingung, const std::string& was) {
 }
 
 bool gleich(const Bildschirmmasse& a, const Bildschirmmasse& b) {
-    return a.logischeHoehe == b.logischeHoehe && a.geraeteHoehe == b.geraeteHoehe &&
-           a.monitorSkala == b.monitorSkala;
+    return a.logischeHoehe == b.logischeHoehe && a.geraeteHoehe == b.geraeteHoehe && a.monitorSkala == b.monitorSkala;
 }
 
 template <typename Zeiger>
 Zeiger systemFunktion(const wchar_t* bibliothek, const char* name) {
-    return reinterpret_cast<Zeiger>(
-        reinterpret_cast<void (*)()>(GetProcAddress(LoadLibraryW(bibliothek), name)));
+    return reinterpret_cast<Zeiger>(reinterpret_cast<void (*)()>(GetProcAddress(LoadLibraryW(bibliothek), name)));
 }
 
 using Dpikontext = HANDLE;
@@ -56,23 +54,20 @@ const Dpikontext proMonitorBewusstV2 = reinterpret_cast<Dpikontext>(static_cast<
 // The calling thread's awareness: 0 unaware, 1 system, 2 per monitor; -1 if it cannot be asked.
 int bewusstseinDesThreads() {
     const auto holen = systemFunktion<Dpikontext(WINAPI*)()>(L"user32.dll", "GetThreadDpiAwarenessContext");
-    const auto deuten =
-        systemFunktion<int(WINAPI*)(Dpikontext)>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
+    const auto deuten = systemFunktion<int(WINAPI*)(Dpikontext)>(L"user32.dll", "GetAwarenessFromDpiAwarenessContext");
     return holen != nullptr && deuten != nullptr ? deuten(holen()) : -1;
 }
 
 // The process's default awareness, numbered as above.
 int bewusstseinDesProzesses() {
-    const auto abfrage =
-        systemFunktion<HRESULT(WINAPI*)(HANDLE, int*)>(L"shcore.dll", "GetProcessDpiAwareness");
+    const auto abfrage = systemFunktion<HRESULT(WINAPI*)(HANDLE, int*)>(L"shcore.dll", "GetProcessDpiAwareness");
     int bewusstsein = -1;
     return abfrage != nullptr && abfrage(nullptr, &bewusstsein) == S_OK ? bewusstsein : -1;
 }
 
 // The calling thread answers from now on as a thread of a DPI-unaware process on Windows.
 bool werdeUnbewusst() {
-    const auto setzen =
-        systemFunktion<Dpikontext(WINAPI*)(Dpikontext)>(L"user32.dll", "SetThreadDpiAwarenessContext");
+    const auto setzen = systemFunktion<Dpikontext(WINAPI*)(Dpikontext)>(L"user32.dll", "SetThreadDpiAwarenessContext");
     return setzen != nullptr && setzen(unbewusst) != nullptr && bewusstseinDesThreads() == 0;
 }
 
@@ -117,8 +112,7 @@ int main(int argc, char** argv) {
     std::printf("monitorSkala %f\n", masse.monitorSkala);
     pruefe(masse.logischeHoehe == logischeZeilen,
            "GetSystemMetrics(SM_CYSCREEN) is not " + std::to_string(logischeZeilen));
-    pruefe(masse.geraeteHoehe == geraeteZeilen,
-           "device height of display 0 is not " + std::to_string(geraeteZeilen));
+    pruefe(masse.geraeteHoehe == geraeteZeilen, "device height of display 0 is not " + std::to_string(geraeteZeilen));
     pruefe(masse.monitorSkala == dpi / 96.0, "monitor scale is not " + std::to_string(dpi / 96.0));
 
     const spieltafel::Skalierung skalierung =
@@ -148,11 +142,9 @@ int main(int argc, char** argv) {
     // What the toolkit does next, when its application object starts: declare the process
     // per-monitor aware. That is refused if anything before it declared an awareness. Only a
     // process that started unaware can show it, which a wine process never does.
-    const auto setzeProzess =
-        systemFunktion<BOOL(WINAPI*)(Dpikontext)>(L"user32.dll", "SetProcessDpiAwarenessContext");
+    const auto setzeProzess = systemFunktion<BOOL(WINAPI*)(Dpikontext)>(L"user32.dll", "SetProcessDpiAwarenessContext");
     if (prozessVorher == 0 && setzeProzess != nullptr) {
-        pruefe(setzeProzess(proMonitorBewusstV2) != FALSE,
-               "the process's DPI awareness was already declared");
+        pruefe(setzeProzess(proMonitorBewusstV2) != FALSE, "the process's DPI awareness was already declared");
     }
 
     std::printf("%s\n", fehler == 0 ? "ok" : "failed");

@@ -94,17 +94,17 @@ public:
     std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     /// Places a circle that the pointer taps and drags; quelle decides every step under name.
-    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                                std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                                std::int64_t y, std::int64_t r);
     /// The same for a rectangle, a cell, a text and a line.
     std::shared_ptr<Rechteck> NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
                                                       std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                                std::int64_t x, std::int64_t y);
-    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                              std::int64_t x, std::int64_t y, std::string text);
-    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                               std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                                std::int64_t y);
+    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                              std::int64_t y, std::string text);
+    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x1,
+                                               std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     // ---- Changing the board (each change shows at once) ----------------------------------------
 

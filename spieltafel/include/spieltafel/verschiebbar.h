@@ -40,7 +40,6 @@ struct Verschiebbar {
 };
 
 /// A record binding figure g, name n and receiver e.
-std::shared_ptr<Verschiebbar> NewVerschiebbar(std::shared_ptr<Geo> g, std::string n,
-                                              std::shared_ptr<MausInterface> e);
+std::shared_ptr<Verschiebbar> NewVerschiebbar(std::shared_ptr<Geo> g, std::string n, std::shared_ptr<MausInterface> e);
 
 }  // namespace spieltafel

@@ -42,8 +42,7 @@ public:
             if (HMODULE modul = LoadLibraryW(bibliothek_)) {
                 // FARPROC reaches the real type through void(*)(), the cast between unrelated
                 // function types that compilers accept without a warning.
-                adresse_ =
-                    reinterpret_cast<Zeiger>(reinterpret_cast<void (*)()>(GetProcAddress(modul, name_)));
+                adresse_ = reinterpret_cast<Zeiger>(reinterpret_cast<void (*)()>(GetProcAddress(modul, name_)));
             }
         });
         return adresse_;
@@ -71,8 +70,8 @@ constexpr int effektiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 // SetThreadDpiAwarenessContext exists from Windows 10 1607 on, GetDpiForMonitor from Windows 8.1 on;
 // looked up by name, they leave the program able to start where they are missing.
-constinit Dllfunktion<Dpikontext(WINAPI*)(Dpikontext)> setThreadDpiAwarenessContext{
-    L"user32.dll", "SetThreadDpiAwarenessContext"};
+constinit Dllfunktion<Dpikontext(WINAPI*)(Dpikontext)> setThreadDpiAwarenessContext{L"user32.dll",
+                                                                                    "SetThreadDpiAwarenessContext"};
 constinit Dllfunktion<HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*)> getDpiForMonitor{L"shcore.dll",
                                                                                       "GetDpiForMonitor"};
 
@@ -96,8 +95,7 @@ BOOL CALLBACK merkeErstenMonitor(HMONITOR monitor, HDC, LPRECT rechteck, LPARAM 
     if (erster.monitorInfoGelesen) {
         DEVMODEW modus{};
         modus.dmSize = sizeof modus;
-        erster.anzeigemodusGelesen =
-            EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &modus) != FALSE;
+        erster.anzeigemodusGelesen = EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &modus) != FALSE;
         erster.modusHoehe = modus.dmPelsHeight;
     }
     antwort = erster;

@@ -24,9 +24,7 @@ Display* verbindung() {
 
 // A keysym as a character: the printable ASCII keysyms are their characters; others count as none
 // here (the keypad's keysyms are named from the toolkit's key).
-char32_t zeichenVon(KeySym symbol) {
-    return symbol >= 0x20 && symbol <= 0x7e ? static_cast<char32_t>(symbol) : 0;
-}
+char32_t zeichenVon(KeySym symbol) { return symbol >= 0x20 && symbol <= 0x7e ? static_cast<char32_t>(symbol) : 0; }
 
 // The keysym at this shift level of the key, in the layout group in use now; NoSymbol when the key
 // has none there or the server cannot be asked.
@@ -73,13 +71,10 @@ char32_t Dezimalzeichen(std::uint32_t scancode, std::uint32_t /*virtuelleTaste*/
     // some layouts the plain full stop or comma.
     switch (symbolAufStufe(scancode, 1)) {
         case XK_KP_Decimal:
-        case XK_period:
-            return U'.';
+        case XK_period: return U'.';
         case XK_KP_Separator:
-        case XK_comma:
-            return U',';
-        default:
-            return 0;
+        case XK_comma: return U',';
+        default: return 0;
     }
 }
 

@@ -125,7 +125,8 @@ private:
                     break;
                 }
                 weiter += rest.substr(0, anfang);
-                letzteMarke = std::stoul(rest.substr(anfang + sizeof markenAnfang - 1, ende - anfang - sizeof markenAnfang + 1));
+                letzteMarke =
+                    std::stoul(rest.substr(anfang + sizeof markenAnfang - 1, ende - anfang - sizeof markenAnfang + 1));
                 rest = rest.substr(ende + 1);
             }
             if (!weiter.empty()) {

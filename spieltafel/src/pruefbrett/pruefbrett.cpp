@@ -138,7 +138,8 @@ struct Pruefbrett::Innen {
 
     void warte() {
         if (!uhr->WarteAufRuhe(geduld)) {
-            throw std::runtime_error("the test board's program did not come to rest within 10 s (a loop without Pause?)");
+            throw std::runtime_error(
+                "the test board's program did not come to rest within 10 s (a loop without Pause?)");
         }
     }
 
@@ -158,7 +159,8 @@ struct Pruefbrett::Innen {
     }
 };
 
-Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t saat) : innen(std::make_shared<Innen>()) {
+Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t saat)
+    : innen(std::make_shared<Innen>()) {
     SaeZufall(saat);
     Innen& i = *innen;
     i.brett->Binde(&i.fenster, &i.zeit, &i.titel);

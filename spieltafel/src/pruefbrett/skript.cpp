@@ -15,9 +15,9 @@ namespace {
 
 struct Zeile {
     int nummer = 0;
-    std::string wort;                   // the step's name, e.g. "tippe" or "erwarte"
-    std::vector<std::string> teile;     // the words after it
-    std::string rest;                   // everything after the step's name, as written
+    std::string wort;                // the step's name, e.g. "tippe" or "erwarte"
+    std::vector<std::string> teile;  // the words after it
+    std::string rest;                // everything after the step's name, as written
 };
 
 // Splits a line into its first word and the rest; a line of blanks or one starting with # is none.
@@ -288,7 +288,9 @@ private:
             }
         } else if (was == "uhr" || was == "titel" || was == "zoom") {
             const std::string soll = textNach(z.rest, 1);
-            const std::string ist = was == "uhr" ? brett.Zeitanzeige() : was == "titel" ? brett.Titel() : brett.Zoomtext();
+            const std::string ist = was == "uhr"     ? brett.Zeitanzeige()
+                                    : was == "titel" ? brett.Titel()
+                                                     : brett.Zoomtext();
             const char* name = was == "uhr" ? "the stopwatch" : was == "titel" ? "the title" : "the zoom field";
             if (ist != soll) {
                 melde(z, std::string("expected ") + name + " to show " + inAnfuehrung(soll) + ", it shows " +

@@ -45,10 +45,8 @@ bool istModifikator(int taste) {
         case Qt::Key_AltGr:
         case Qt::Key_Meta:
         case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-            return true;
-        default:
-            return false;
+        case Qt::Key_Super_R: return true;
+        default: return false;
     }
 }
 
@@ -199,8 +197,7 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
         auto* widget = qobject_cast<QWidget*>(objekt);
         QWidget* fokus = QApplication::focusWidget();
-        if (widget != nullptr && widget->window() == this && fokus != nullptr && fokus != this &&
-            widget != fokus) {
+        if (widget != nullptr && widget->window() == this && fokus != nullptr && fokus != this && widget != fokus) {
             setFocus(Qt::MouseFocusReason);
         }
     }

@@ -47,9 +47,7 @@ void bereiteProzessVor() {
 // they run the id may not be set yet; then the caller is that thread too.
 const std::thread::id hauptthread = std::this_thread::get_id();
 
-bool aufHauptthread() {
-    return hauptthread == std::thread::id() || hauptthread == std::this_thread::get_id();
-}
+bool aufHauptthread() { return hauptthread == std::thread::id() || hauptthread == std::this_thread::get_id(); }
 
 std::atomic<bool> brettOffen{false};
 
@@ -200,13 +198,14 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const Brettwache offen = pruefeAufruf();
     // A script plays the program on the test board, without a window.
     if (const std::string skript = umgebung("SPIELTAFEL_SKRIPT"); !skript.empty()) {
-        const int status = SpieleSkript(skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr);
+        const int status = SpieleSkript(
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr);
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
     pruefeAnzeige();
-    const auto nanosekunden = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto nanosekunden =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
     const auto saat = static_cast<std::int64_t>(nanosekunden.count());
     SaeZufall(saat);
     setzeSkalierung();

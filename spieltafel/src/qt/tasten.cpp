@@ -128,12 +128,9 @@ constexpr Ziffernstellen windowsZiffern = {
 
 const Ziffernstellen* ziffernstellen(Nativschema schema) {
     switch (schema) {
-        case Nativschema::x11:
-            return &x11Ziffern;
-        case Nativschema::windows:
-            return &windowsZiffern;
-        case Nativschema::keins:
-            break;
+        case Nativschema::x11: return &x11Ziffern;
+        case Nativschema::windows: return &windowsZiffern;
+        case Nativschema::keins: break;
     }
     return nullptr;
 }
@@ -307,8 +304,7 @@ std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Na
     }
     for (const Seitentaste& s : seitentasten) {
         if (s.taste == qtTaste) {
-            const Seite seite =
-                seiteNachNativcodes(scancode, virtuelleTaste, schema).value_or(s.ohneNativcodes);
+            const Seite seite = seiteNachNativcodes(scancode, virtuelleTaste, schema).value_or(s.ohneNativcodes);
             return std::string(seite == Seite::links ? s.links : s.rechts);
         }
     }
@@ -329,8 +325,7 @@ std::string Tastenname(int qtTaste, quint32 scancode, quint32 virtuelleTaste, Na
     if (qtTaste >= Qt::Key_A && qtTaste <= Qt::Key_Z) {
         return std::string(1, static_cast<char>(qtTaste));
     }
-    if (qtTaste > 0 && qtTaste < 0x80 &&
-        benannteZeichen.find(static_cast<char>(qtTaste)) != std::string_view::npos) {
+    if (qtTaste > 0 && qtTaste < 0x80 && benannteZeichen.find(static_cast<char>(qtTaste)) != std::string_view::npos) {
         return std::string(1, static_cast<char>(qtTaste));
     }
     return {};
