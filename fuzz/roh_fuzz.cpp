@@ -20,12 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "eingabe.h"
+#include "gemeinsam/aufzeichner.h"
 
 namespace {
 
@@ -41,34 +41,6 @@ void verlange(bool bedingung, const char* was) {
         scheitere(was);
     }
 }
-
-// Records every question and answers from a script shared by both surfaces' receivers.
-class Protokoll : public MausInterface {
-public:
-    std::vector<std::string> fragen;
-    std::deque<bool> antworten;
-
-    bool MitMausAngeklickt(const std::string& n, std::int64_t x, std::int64_t y) override {
-        return frage('A', n, x, y);
-    }
-    bool MitMausLosgelassen(const std::string& n, std::int64_t x, std::int64_t y) override {
-        return frage('L', n, x, y);
-    }
-    bool MitMausVerschoben(const std::string& n, std::int64_t x, std::int64_t y) override {
-        return frage('V', n, x, y);
-    }
-
-private:
-    bool frage(char art, const std::string& n, std::int64_t x, std::int64_t y) {
-        fragen.push_back(art + n + " " + std::to_string(x) + " " + std::to_string(y));
-        if (antworten.empty()) {
-            return true;
-        }
-        const bool a = antworten.front();
-        antworten.pop_front();
-        return a;
-    }
-};
 
 // The rules as written above, driving the surface's handlers directly.
 class Regeln {
@@ -142,7 +114,7 @@ struct Leser {
 
 struct Seite {
     std::shared_ptr<Malflaeche> mal = NewMalflaeche();
-    std::shared_ptr<Protokoll> protokoll = std::make_shared<Protokoll>();
+    std::shared_ptr<test::Aufzeichner> protokoll = std::make_shared<test::Aufzeichner>();
     std::vector<std::shared_ptr<Geo>> figuren;
 };
 
@@ -172,11 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             s->figuren.push_back(g);
         }
     }
-    // Answers: one byte's bits, the same script for both.
+    // Answers: one byte's bits for each question, the same script for both.
     const std::uint8_t antworten = l.byte();
     for (int bit = 0; bit < 8; ++bit) {
-        kern.protokoll->antworten.push_back(((antworten >> bit) & 1U) == 0);
-        regel.protokoll->antworten.push_back(((antworten >> bit) & 1U) == 0);
+        for (const char frage : {'A', 'L', 'V'}) {
+            kern.protokoll->antworten[frage].push_back(((antworten >> bit) & 1U) == 0);
+            regel.protokoll->antworten[frage].push_back(((antworten >> bit) & 1U) == 0);
+        }
     }
     Gestenerkennung gesten(kern.mal);
     Regeln regeln(*regel.mal);
