@@ -1,5 +1,5 @@
-// The surface keeps its cells up to date figure by figure; they must be exactly what drawing
-// everything anew gives.
+// The surface keeps its cells up to date figure by figure, and the window's picture is brought up
+// to date from the changed cells alone. Both must give exactly what drawing everything anew gives.
 
 #include <gtest/gtest.h>
 #include <spieltafel/spieltafel.h>
@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "bild.h"
 
 namespace spieltafel {
 namespace {
@@ -178,6 +180,44 @@ TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
         }
     }
     EXPECT_TRUE(mal.KopiereAenderungen(kopie, nummer).Geaendert.Leer()) << "nothing changed since";
+}
+
+// The window's picture brought up to date from the changed cells is the picture built anew, at
+// every zoom, whatever moved, also off the board and onto the frame; and every pixel that changed
+// lies in the box the update gives.
+TEST(Bildbauer, UpdatingFromTheChangedCellsGivesTheFullPicture) {
+    for (float zoom : {1.0F, 2.0F, 0.5F, 1.1F, 3.7F}) {
+        Malflaeche mal;
+        mal.setzeZoom(zoom);
+        mal.NeuesRechteck(10, 10, 300, 400);
+        auto ball = NewKreis(50, 60, 10);
+        mal.Hinzu(ball);
+        const int breite = 700;
+        const int hoehe = 900;
+        std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+        Bildbauer bauer;
+        bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, true);
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
+            const std::vector<std::uint32_t> vorher = bild;
+            mal.VerschiebeObjektNach(ball, x, y);
+            const Bildkasten kasten = bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, false);
+            std::vector<std::uint32_t> neu(bild.size());
+            Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, neu.data(), breite);
+            EXPECT_TRUE(bild == neu) << "zoom " << zoom << ", ball at " << x << "," << y;
+            int aussen = 0;
+            for (int yy = 0; yy < hoehe; ++yy) {
+                for (int xx = 0; xx < breite; ++xx) {
+                    const std::size_t i = static_cast<std::size_t>(yy) * breite + xx;
+                    const bool drinnen = xx >= kasten.X && xx < kasten.X + kasten.Breite && yy >= kasten.Y &&
+                                         yy < kasten.Y + kasten.Hoehe;
+                    aussen += !drinnen && vorher[i] != neu[i] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(aussen, 0) << "pixels changed outside the box, zoom " << zoom << ", ball at " << x
+                                 << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -80,16 +80,18 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     bild.setDevicePixelRatio(verhaeltnis);
     auto* pixel = reinterpret_cast<std::uint32_t*>(bild.bits());
     const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
-    const Zeilenbereich bereich = bauer.Aktualisiere(*mal, breite, hoehe, pixel, abstand, ganzNeu);
+    const Bildkasten kasten = bauer.Aktualisiere(*mal, breite, hoehe, pixel, abstand, ganzNeu);
     ganzNeu = false;
     ++aufbauten;
-    if (bereich.leer()) {
+    if (kasten.leer()) {
         return {};
     }
-    // Device rows back to the widget's units, rounded outward.
-    const int oben = static_cast<int>(std::floor(bereich.von / verhaeltnis));
-    const int unten = static_cast<int>(std::ceil(bereich.bis / verhaeltnis));
-    return QRect(0, oben, width(), unten - oben);
+    // Device pixels back to the widget's units, rounded outward.
+    const int links = static_cast<int>(std::floor(kasten.X / verhaeltnis));
+    const int oben = static_cast<int>(std::floor(kasten.Y / verhaeltnis));
+    const int rechts = static_cast<int>(std::ceil((kasten.X + kasten.Breite) / verhaeltnis));
+    const int unten = static_cast<int>(std::ceil((kasten.Y + kasten.Hoehe) / verhaeltnis));
+    return QRect(links, oben, rechts - links, unten - oben);
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
@@ -100,7 +102,7 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
         update(geaendert);
     }
     QPainter maler(this);
-    // Only the region asked for: a drag step repaints the rows around the moving figure.
+    // Only the region asked for: a drag step repaints the box around the moving figure.
     const QRect ziel = e->rect();
     const qreal v = bild.devicePixelRatio();
     maler.drawImage(ziel, bild, QRectF(ziel.x() * v, ziel.y() * v, ziel.width() * v, ziel.height() * v));
