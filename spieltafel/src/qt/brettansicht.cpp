@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tasten.h"
@@ -36,6 +38,9 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    bildtakt.setSingleShot(true);
+    bildtakt.setTimerType(Qt::PreciseTimer);
+    connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
 }
 
@@ -45,17 +50,64 @@ BrettAnsicht::~BrettAnsicht() {
 }
 
 void BrettAnsicht::Auffrischen() {
-    // The first request since the last build posts the update; later ones ride along with it.
-    if (!veraltet.exchange(true)) {
-        zustellung.Poste([this] { frischeAuf(); });
+    veraltet.store(true);
+    // A running clock picks the change up with its next tick; a standing one is woken, once.
+    if (!taktLaeuft.load() && !angefordert.exchange(true)) {
+        zustellung.Poste([this] {
+            angefordert.store(false);
+            starteTakt();
+        });
     }
 }
 
-void BrettAnsicht::frischeAuf() {
+void BrettAnsicht::starteTakt() {
+    if (bildtakt.isActive()) {
+        return;
+    }
+    taktLaeuft.store(true);
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (jetzt >= naechstesBild) {
+        ticke();
+    } else {
+        bildtakt.start(std::chrono::ceil<std::chrono::milliseconds>(naechstesBild - jetzt));
+    }
+}
+
+void BrettAnsicht::ticke() {
+    auszustellen |= BaueBildWennNoetig();
+    if (auszustellen.isEmpty()) {
+        taktLaeuft.store(false);
+        // A request that came after the build found the clock running and woke nobody: it is
+        // seen here, as the request sees the clock stopped, whichever came first.
+        if (!veraltet.load()) {
+            return;
+        }
+        taktLaeuft.store(true);
+        auszustellen |= BaueBildWennNoetig();
+    }
+    if (!auszustellen.isEmpty()) {
+        update(auszustellen);
+        auszustellen = {};
+    }
+    const QScreen* bildschirm = screen();
+    const qreal rate = bildschirm != nullptr ? bildschirm->refreshRate() : 0;
+    const auto abstand = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(1.0 / (rate >= 24 && rate <= 500 ? rate : 60)));
+    naechstesBild = std::chrono::steady_clock::now() + abstand;
+    bildtakt.start(std::max(abstand, std::chrono::milliseconds(1)));
+}
+
+void BrettAnsicht::zeigeAn(const QRect& region) {
+    auszustellen |= region;
+    starteTakt();
+}
+
+const QImage& BrettAnsicht::Bild() {
     const QRect geaendert = BaueBildWennNoetig();
     if (!geaendert.isEmpty()) {
-        update(geaendert);
+        zeigeAn(geaendert);
     }
+    return bild;
 }
 
 void BrettAnsicht::Veralten() {
@@ -99,7 +151,7 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
     // this paint's region are painted next.
     const QRect geaendert = BaueBildWennNoetig();
     if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
-        update(geaendert);
+        zeigeAn(geaendert);
     }
     QPainter maler(this);
     // Only the region asked for: a drag step repaints the box around the moving figure.
