@@ -32,6 +32,16 @@ Zeigerknopf zeigerknopf(const QMouseEvent& e) {
 
 }  // namespace
 
+void StelleToolkitEin() {
+    // Sending pictures without shared memory would save as much again on a drag step, but makes a
+    // full picture at zoom 4 half as slow again: that one stays as the toolkit has it.
+    for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_XI2"}) {
+        if (!qEnvironmentVariableIsSet(name)) {
+            qputenv(name, "1");
+        }
+    }
+}
+
 BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang, QWidget* eltern)
     : QWidget(eltern), mal(std::move(flaeche)), eingabe(eingang) {
     // The board takes the focus only by Tab, never by a click.

@@ -18,6 +18,11 @@
 
 namespace spieltafel::qt {
 
+/// Chooses the toolkit's own event loop over GLib's and the core X pointer events over XInput 2:
+/// each makes a drag step cheaper, and neither costs anything at zoom 4 or for a full redraw. Call it
+/// before the QApplication exists; a variable already set in the environment is left as it is.
+void StelleToolkitEin();
+
 /// The board region of the window: shows the surface's picture and hands Qt's mouse and key
 /// events, as raw presses, moves, releases and key names, to the board's input. It decides nothing.
 class BrettAnsicht : public QWidget, public spieltafel::Raster {
