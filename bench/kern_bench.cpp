@@ -1,4 +1,5 @@
-// The core's hot paths: what one drag step costs, a full redraw of many figures, a picture build.
+// The core's hot paths: what one drag step costs, a full redraw of many figures, a picture build,
+// registering many figures.
 
 #include <benchmark/benchmark.h>
 
@@ -16,44 +17,101 @@ namespace {
 
 using namespace spieltafel;
 
-// The game's board (a basket and a ball) plus extra mixed figures.
-void belege(Malflaeche& mal, int weitere) {
+// The game's board (a basket and a ball) plus extra mixed plain figures, which are given back.
+std::vector<std::shared_ptr<Geo>> belege(Malflaeche& mal, int weitere) {
+    std::vector<std::shared_ptr<Geo>> figuren;
+    figuren.reserve(static_cast<std::size_t>(weitere));
     mal.NeuesRechteck(120, 200, 40, 40);
     mal.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
     for (int i = 0; i < weitere; ++i) {
         const std::int64_t x = (i * 37) % 380;
         const std::int64_t y = (i * 53) % 480;
         switch (i % 4) {
-            case 0: mal.NeuesRechteck(x, y, 15, 10); break;
-            case 1: mal.Hinzu(NewKreis(x, y, 8)); break;
-            case 2: mal.NeuerText(x, y + 8, "Text"); break;
-            default: mal.Hinzu(std::make_shared<Punkt>(x, y)); break;
+            case 0: figuren.push_back(mal.NeuesRechteck(x, y, 15, 10)); break;
+            case 1: figuren.push_back(NewKreis(x, y, 8)); break;
+            case 2: figuren.push_back(mal.NeuerText(x, y + 8, "Text")); break;
+            default: figuren.push_back(std::make_shared<Punkt>(x, y)); break;
+        }
+        if (i % 4 == 1 || i % 4 == 3) {
+            mal.Hinzu(figuren.back());
         }
     }
+    return figuren;
 }
 
-// One accepted drag step: the receiver is asked, the ball moves, the board is redrawn.
+// One accepted drag step as the window shows it: the receiver is asked, the ball moves, and the
+// window's picture (400 x 510 at zoom 1, 1600 x 2040 at zoom 4) is brought up to date, which
+// carries out the step's redraw. The board holds 2 figures, 1,000 or 100,000; the program has let
+// go of all but the ball's receiver.
 void BM_Ziehschritt(benchmark::State& state) {
     Malflaeche mal;
     belege(mal, static_cast<int>(state.range(0)));
-    mal.Dragged({60, 310});
+    const int zoom = static_cast<int>(state.range(1));
+    mal.setzeZoom(static_cast<float>(zoom));
+    const int breite = 400 * zoom;
+    const int hoehe = 510 * zoom;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe));
+    Bildbauer bauer;
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), true);
+    const auto z = static_cast<float>(zoom);
+    mal.Dragged({60 * z, 310 * z});
     float x = 60;
     for (auto _ : state) {
         x = x >= 300 ? 60 : x + 1;
-        mal.Dragged({x, 310});
+        mal.Dragged({x * z, 310 * z});
+        bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), false);
+        benchmark::DoNotOptimize(bild.data());
     }
     state.counters["figuren"] = static_cast<double>(state.range(0) + 2);
 }
-BENCHMARK(BM_Ziehschritt)->Arg(0)->Arg(998)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ziehschritt)
+    ->Args({0, 1})
+    ->Args({998, 1})
+    ->Args({99998, 1})
+    ->Args({0, 4})
+    ->Args({99998, 4})
+    ->Unit(benchmark::kMicrosecond);
 
+// A full redraw, carried out by the next reader of the cells. Range 1 says what changed before
+// it: nothing (0), or every figure, which the program holds and moves by one cell (1).
 void BM_VollesNeuzeichnen(benchmark::State& state) {
     Malflaeche mal;
-    belege(mal, static_cast<int>(state.range(0)));
+    auto figuren = belege(mal, static_cast<int>(state.range(0)));
+    const bool alleBewegt = state.range(1) != 0;
+    if (!alleBewegt) {
+        figuren.clear();
+    }
+    Matrix zellen;
+    std::int64_t schritt = 1;
     for (auto _ : state) {
+        for (const auto& f : figuren) {
+            f->SetX(f->GetX() + schritt);
+        }
+        schritt = -schritt;
         mal.NeuZeichen();
+        mal.KopiereZellen(zellen);
+        benchmark::DoNotOptimize(zellen.Punkte.data());
     }
 }
-BENCHMARK(BM_VollesNeuzeichnen)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VollesNeuzeichnen)->Args({0, 0})->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+
+// Registering figures in a loop, as a program's start does, and then showing them: the time per
+// figure must not grow with their number.
+void BM_Registrieren(benchmark::State& state) {
+    const auto anzahl = static_cast<int>(state.range(0));
+    auto empfaenger = std::make_shared<JaSager>();
+    Matrix zellen;
+    for (auto _ : state) {
+        Malflaeche mal;
+        for (int i = 0; i < anzahl; ++i) {
+            mal.NeuerKreisInteraktiv(empfaenger, "k", (i * 37) % 380, (i * 53) % 480, 5);
+        }
+        mal.KopiereZellen(zellen);
+        benchmark::DoNotOptimize(zellen.Punkte.data());
+    }
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+BENCHMARK(BM_Registrieren)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Building the window's picture: zoom 1 on the usual region, zoom 4 on a 1600 x 2000 raster.
 void BM_Bildaufbau(benchmark::State& state) {
@@ -99,10 +157,13 @@ BENCHMARK(BM_Bildnachtrag)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 void BM_ExtremeFiguren(benchmark::State& state) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
-    std::vector<std::shared_ptr<Geo>> figuren{
-        NewKreis(min / 2, min / 2, max),         NewKreis(-max / 4, 0, max / 4), NewRechteck(-10, -10, max, max),
-        NewRechteck(min, min, max, max),         NewText(max - 5, 20, std::string(100000, 'W')),
-        NewText(-1000000, 20, std::string(1000000, 'W')), NewKreis(200, 250, 1000000000000000)};
+    std::vector<std::shared_ptr<Geo>> figuren{NewKreis(min / 2, min / 2, max),
+                                              NewKreis(-max / 4, 0, max / 4),
+                                              NewRechteck(-10, -10, max, max),
+                                              NewRechteck(min, min, max, max),
+                                              NewText(max - 5, 20, std::string(100000, 'W')),
+                                              NewText(-1000000, 20, std::string(1000000, 'W')),
+                                              NewKreis(200, 250, 1000000000000000)};
     auto m = NewMatrix();
     for (auto _ : state) {
         for (const auto& f : figuren) {
@@ -129,8 +190,8 @@ BENCHMARK(BM_LinieZeichnen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A hit test on a line with far ends, as a tap or the start of a drag asks it.
 void BM_LinieTreffer(benchmark::State& state) {
-    const auto linie = NewLinie(-6'123'456'789'012'345'541, -4'987'654'321'098'765'121,
-                                3'000'000'000'000'000'138, 2'443'548'387'594'595'786);
+    const auto linie = NewLinie(-6'123'456'789'012'345'541, -4'987'654'321'098'765'121, 3'000'000'000'000'000'138,
+                                2'443'548'387'594'595'786);
     std::int64_t x = 0;
     for (auto _ : state) {
         x = x >= 399 ? 0 : x + 1;

@@ -1,5 +1,6 @@
 // A drag step through the real window on the offscreen platform: the mouse event, the core's step
-// with its full redraw, and the picture rebuilt and painted.
+// with its full redraw, and the picture brought up to date and its changed part painted at once,
+// as a frame does. (On screen a drag's steps share frames; here every step has one.)
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -47,8 +48,9 @@ void BM_ZiehschrittFenster(benchmark::State& state) {
         for (auto _ : state) {
             x = x >= 300 ? 63 : x + 1;
             sende(ansicht, QEvent::MouseMove, {x * z, 310 * z}, Qt::NoButton, Qt::LeftButton);
-            QApplication::processEvents();  // the posted repaint request
-            ansicht->repaint();             // rebuild and paint now, as the next frame would
+            fenster.Eingabe().Warte();  // the step runs on the board's event thread
+            QApplication::processEvents();
+            ansicht->repaint(ansicht->BaueBildWennNoetig());
         }
         sende(ansicht, QEvent::MouseButtonRelease, {x * z, 310 * z}, Qt::LeftButton, Qt::NoButton);
         state.counters["bildaufbauten"] = ansicht->Bildaufbauten();
@@ -58,6 +60,35 @@ void BM_ZiehschrittFenster(benchmark::State& state) {
     brett.LabelText = nullptr;
 }
 BENCHMARK(BM_ZiehschrittFenster)->Args({0, 1})->Args({998, 1})->Args({0, 4})->Unit(benchmark::kMicrosecond);
+
+// The whole picture built anew and painted, as after a zoom change or a wiped board, at zoom 1 and
+// at zoom 4 (1600 x 2000). With QT_QPA_PLATFORM=xcb under an X server this includes handing the
+// pixels to the server, the part that the toolkit's ways of doing so (shared memory or not) change.
+void BM_VollesBildFenster(benchmark::State& state) {
+    Spieltafel brett;
+    brett.NeuesRechteck(120, 200, 40, 40);
+    brett.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
+    const int zoom = static_cast<int>(state.range(0));
+    {
+        qt::Hauptfenster fenster(brett);
+        fenster.resize(400 * zoom + 8, 500 * zoom + 49);
+        brett.aendereZoom(std::to_string(zoom));
+        fenster.show();
+        if (!QTest::qWaitForWindowExposed(&fenster)) {
+            state.SkipWithError("window not exposed");
+            return;
+        }
+        qt::BrettAnsicht* ansicht = fenster.Ansicht();
+        for (auto _ : state) {
+            ansicht->Veralten();
+            ansicht->repaint();
+        }
+    }
+    brett.Fenster = nullptr;
+    brett.LabelTime = nullptr;
+    brett.LabelText = nullptr;
+}
+BENCHMARK(BM_VollesBildFenster)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

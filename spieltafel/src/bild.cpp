@@ -14,11 +14,11 @@ constexpr std::uint32_t umschlag = BildWeiss ^ BildSchwarz;
 
 }  // namespace
 
-void Bildbauer::fuelleGruppe(const Matrix& m, std::int64_t erste) {
+void Bildbauer::fuelleGruppe(const Matrix& m, std::int64_t erste, std::size_t von, std::size_t bis) {
     // The cells of one column lie together, so one read of eight bytes gives a column's cells in
     // eight neighbouring rows: the picture is turned from columns into rows eight rows at a time.
     const std::size_t anzahl = static_cast<std::size_t>(std::min<std::int64_t>(zeilenProGruppe, BrettHoehe - erste));
-    for (std::size_t x = 0; x < abseits; ++x) {
+    for (std::size_t x = von; x <= bis; ++x) {
         std::uint8_t zellen[zeilenProGruppe] = {};
         const bool* quelle = &m.Punkte[x][static_cast<std::size_t>(erste)];
         if (anzahl == zeilenProGruppe) {
@@ -43,7 +43,29 @@ void Bildbauer::fuelleGruppe(const Matrix& m, std::int64_t erste) {
         farben[abseits - 1] = BildSchwarz;
         farben[abseits] = BildWeiss;
     }
-    gruppeAb = erste;
+    // A group filled for part of the columns is not kept for a later row.
+    gruppeAb = von == 0 && bis == abseits - 1 ? erste : -1;
+}
+
+void Bildbauer::tabellen(float zoom, int breite, int hoehe) {
+    if (zoom == tabellenZoom && spalten.size() == static_cast<std::size_t>(breite) &&
+        zeilen.size() == static_cast<std::size_t>(hoehe)) {
+        return;
+    }
+    tabellenZoom = zoom;
+    spalten.resize(static_cast<std::size_t>(breite));
+    deckungsgleich = 0;
+    for (int xx = 0; xx < breite; ++xx) {
+        const std::int64_t x = Brettpunkt(static_cast<float>(xx), zoom);
+        spalten[static_cast<std::size_t>(xx)] = x >= 0 && x < BrettBreite ? static_cast<std::size_t>(x) : abseits;
+        if (x == xx && x < BrettBreite && deckungsgleich == static_cast<std::size_t>(xx)) {
+            ++deckungsgleich;
+        }
+    }
+    zeilen.resize(static_cast<std::size_t>(hoehe));
+    for (int yy = 0; yy < hoehe; ++yy) {
+        zeilen[static_cast<std::size_t>(yy)] = Brettpunkt(static_cast<float>(yy), zoom);
+    }
 }
 
 const std::array<std::uint32_t, BrettBreite + 1>& Bildbauer::farbenDerZeile(const Matrix& m, std::int64_t y) {
@@ -66,8 +88,8 @@ Zeilenbereich Bildbauer::Baue(const Bildstand& stand, int breite, int hoehe, std
     return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, nullptr);
 }
 
-Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe,
-                                  std::uint32_t* ziel, std::size_t zeilenabstand) {
+Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe, std::uint32_t* ziel,
+                                  std::size_t zeilenabstand) {
     if (!stand.Matrix) {
         return Baue(stand, breite, hoehe, ziel, zeilenabstand);
     }
@@ -97,18 +119,67 @@ Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int b
     return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, &geaendert);
 }
 
-Zeilenbereich Bildbauer::Aktualisiere(const Malflaeche& mal, int breite, int hoehe, std::uint32_t* ziel,
-                                      std::size_t zeilenabstand, bool ganzNeu) {
-    const float zoom = mal.KopiereZellen(*jetzt);
-    const Bildstand stand{jetzt, zoom};
-    if (ganzNeu || !gezeigtGueltig || zoom != gezeigterZoom) {
-        const Zeilenbereich bereich = Baue(stand, breite, hoehe, ziel, zeilenabstand);
-        *gezeigt = *jetzt;
-        gezeigterZoom = zoom;
+Bildkasten Bildbauer::Aktualisiere(const Malflaeche& mal, int breite, int hoehe, std::uint32_t* ziel,
+                                   std::size_t zeilenabstand, bool ganzNeu) {
+    const bool alles = ganzNeu || !gezeigtGueltig;
+    // The copy is exact either way: the cells changed since the last build, or all of them.
+    const Zellstand stand = mal.KopiereAenderungen(*jetzt, alles ? 0 : gezeigteNummer);
+    gezeigteNummer = stand.Nummer;
+    if (alles || stand.Zoom != gezeigterZoom || breite != gezeigteBreite || hoehe != gezeigteHoehe) {
+        const Zeilenbereich bereich = Baue(Bildstand{jetzt, stand.Zoom}, breite, hoehe, ziel, zeilenabstand);
+        gezeigterZoom = stand.Zoom;
+        gezeigteBreite = breite;
+        gezeigteHoehe = hoehe;
         gezeigtGueltig = true;
-        return bereich;
+        return Bildkasten{0, bereich.von, breite, bereich.bis - bereich.von};
     }
-    return BaueNach(stand, *gezeigt, breite, hoehe, ziel, zeilenabstand);
+    return BaueKasten(*jetzt, stand.Zoom, stand.Geaendert, breite, hoehe, ziel, zeilenabstand);
+}
+
+Bildkasten Bildbauer::BaueKasten(const Matrix& m, float zoom, const Zellkasten& kasten, int breite, int hoehe,
+                                 std::uint32_t* ziel, std::size_t zeilenabstand) {
+    if (kasten.Leer() || breite <= 0 || hoehe <= 0) {
+        return {};
+    }
+    tabellen(zoom, breite, hoehe);
+    // Raster columns and rows show board columns and rows in ascending order, so the pixels that
+    // show the box form one rectangle. Off the board a column has the slot after the last board
+    // column, which keeps the order.
+    const auto x0 = static_cast<std::size_t>(kasten.X0);
+    const auto x1 = static_cast<std::size_t>(kasten.X1);
+    const auto links = std::lower_bound(spalten.begin(), spalten.end(), x0) - spalten.begin();
+    const auto rechts = std::upper_bound(spalten.begin(), spalten.end(), x1) - spalten.begin();
+    const auto oben = std::lower_bound(zeilen.begin(), zeilen.end(), kasten.Y0) - zeilen.begin();
+    const auto unten = std::upper_bound(zeilen.begin(), zeilen.end(), kasten.Y1) - zeilen.begin();
+    if (links >= rechts || oben >= unten) {
+        return {};  // no pixel shows these cells at this zoom
+    }
+    const auto von = static_cast<std::size_t>(links);
+    const auto anzahl = static_cast<std::size_t>(rechts - links);
+    gruppeAb = -1;
+    std::int64_t vorige = -1;
+    for (auto yy = oben; yy < unten; ++yy) {
+        std::uint32_t* zeile = ziel + static_cast<std::size_t>(yy) * zeilenabstand;
+        const std::int64_t y = zeilen[static_cast<std::size_t>(yy)];
+        if (y == vorige) {
+            std::memcpy(zeile + von, zeile - zeilenabstand + von, anzahl * sizeof(std::uint32_t));
+            continue;
+        }
+        vorige = y;
+        const std::int64_t erste = y - y % zeilenProGruppe;
+        if (erste != gruppeAb) {
+            fuelleGruppe(m, erste, x0, x1);
+            gruppeAb = erste;
+        }
+        const auto& farben = gruppe[static_cast<std::size_t>(y - erste)];
+        for (std::size_t xx = von; xx < von + anzahl; ++xx) {
+            zeile[xx] = farben[spalten[xx]];
+        }
+    }
+    // Later full-width rows must not take this group for complete.
+    gruppeAb = -1;
+    return Bildkasten{static_cast<int>(links), static_cast<int>(oben), static_cast<int>(anzahl),
+                      static_cast<int>(unten - oben)};
 }
 
 Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,
@@ -125,25 +196,16 @@ Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoeh
         }
         return {0, hoehe};
     }
-    // Every raster column shows one board column: worked out once per picture. A column off the
-    // board points at the colour table's last slot. Where raster column and board column coincide
-    // (zoom 1), a row's colours are copied as they are.
-    spalten.resize(static_cast<std::size_t>(breite));
-    std::size_t deckungsgleich = 0;
-    for (int xx = 0; xx < breite; ++xx) {
-        const std::int64_t x = Brettpunkt(static_cast<float>(xx), stand.Zoom);
-        spalten[static_cast<std::size_t>(xx)] = x >= 0 && x < BrettBreite ? static_cast<std::size_t>(x) : abseits;
-        if (x == xx && x < BrettBreite && deckungsgleich == static_cast<std::size_t>(xx)) {
-            ++deckungsgleich;
-        }
-    }
+    // Every raster column shows one board column: worked out once per zoom and size. Where raster
+    // column and board column coincide (zoom 1), a row's colours are copied as they are.
+    tabellen(stand.Zoom, breite, hoehe);
     const Matrix& m = *stand.Matrix;
     gruppeAb = -1;
     std::int64_t vorige = -1;
     bool vorigeGeschrieben = false;
     for (int yy = 0; yy < hoehe; ++yy) {
         std::uint32_t* zeile = zeileVon(yy);
-        const std::int64_t y = Brettpunkt(static_cast<float>(yy), stand.Zoom);
+        const std::int64_t y = zeilen[static_cast<std::size_t>(yy)];
         if (y == vorige) {
             // Raster rows that show the same board row are the same pixels.
             if (vorigeGeschrieben) {
@@ -154,8 +216,8 @@ Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoeh
         }
         vorige = y;
         // Rows off the board show only the frame columns, whatever the matrix holds.
-        vorigeGeschrieben = geaendert == nullptr ||
-                            (y < BrettHoehe && (*geaendert)[static_cast<std::size_t>(y / zeilenProGruppe)]);
+        vorigeGeschrieben =
+            geaendert == nullptr || (y < BrettHoehe && (*geaendert)[static_cast<std::size_t>(y / zeilenProGruppe)]);
         if (!vorigeGeschrieben) {
             continue;
         }

@@ -13,6 +13,7 @@
 #include "breit.h"
 #include "ganzzahl.h"
 #include "tastennamen.h"
+#include "zellbuch.h"
 
 namespace spieltafel {
 
@@ -27,21 +28,18 @@ bool frage(const Verschiebbar& v, const char* operation, Frage&& f) {
 }
 
 bool fragAngeklickt(const Verschiebbar& v) {
-    return frage(v, "MitMausAngeklickt", [&](MausInterface& m) {
-        return m.MitMausAngeklickt(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
-    });
+    return frage(v, "MitMausAngeklickt",
+                 [&](MausInterface& m) { return m.MitMausAngeklickt(v.Name, v.Objekt->GetX(), v.Objekt->GetY()); });
 }
 
 bool fragLosgelassen(const Verschiebbar& v) {
-    return frage(v, "MitMausLosgelassen", [&](MausInterface& m) {
-        return m.MitMausLosgelassen(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
-    });
+    return frage(v, "MitMausLosgelassen",
+                 [&](MausInterface& m) { return m.MitMausLosgelassen(v.Name, v.Objekt->GetX(), v.Objekt->GetY()); });
 }
 
 bool fragVerschoben(const Verschiebbar& v) {
-    return frage(v, "MitMausVerschoben", [&](MausInterface& m) {
-        return m.MitMausVerschoben(v.Name, v.Objekt->GetX(), v.Objekt->GetY());
-    });
+    return frage(v, "MitMausVerschoben",
+                 [&](MausInterface& m) { return m.MitMausVerschoben(v.Name, v.Objekt->GetX(), v.Objekt->GetY()); });
 }
 
 std::string punkt(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
@@ -65,7 +63,9 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
     return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y) ? Schwarz : Weiss;
 }
 
-Malflaeche::Malflaeche() : matrix(NewMatrix()) {}
+Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>()) {}
+
+Malflaeche::~Malflaeche() = default;
 
 std::shared_ptr<Malflaeche> NewMalflaeche() { return std::make_shared<Malflaeche>(); }
 
@@ -103,25 +103,13 @@ void Malflaeche::zeichneAusstehendGesperrt() const {
     if (!neuZuZeichnen) {
         return;
     }
-    // The new matrix is filled before anyone can see it: the lock is held until it is complete.
-    matrix = NewMatrix();
-    matrixAusgegeben = false;
+    // The cells are brought up to date before anyone can see them: the lock is held throughout.
     neuZuZeichnen = false;
-    alleZeichnenIn(*matrix);
+    buch->ZeichneNeu(selektiert.get());
 }
 
-spieltafel::Matrix& Malflaeche::beschreibbarGesperrt() {
-    zeichneAusstehendGesperrt();
-    // A matrix that was handed out may be read at this moment by whoever holds it: it is never
-    // written again, the change goes into a copy.
-    if (matrixAusgegeben) {
-        matrix = std::make_shared<spieltafel::Matrix>(*matrix);
-        matrixAusgegeben = false;
-    }
-    return *matrix;
-}
-
-void Malflaeche::alleZeichnenIn(spieltafel::Matrix& ziel) const {
+void Malflaeche::ZeichneVollIn(spieltafel::Matrix& ziel) const {
+    std::lock_guard lock(sperre);
     for (const auto& o : objekte) {
         o->Zeichnen(ziel);
     }
@@ -147,7 +135,7 @@ void Malflaeche::repaintGesperrt() const {
 void Malflaeche::AlleZeichnen() {
     std::lock_guard lock(sperre);
     if (!neuZuZeichnen) {
-        alleZeichnenIn(beschreibbarGesperrt());
+        buch->ZeichneAlleObenauf();
     }
 }
 
@@ -180,8 +168,23 @@ std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_
 float Malflaeche::KopiereZellen(spieltafel::Matrix& ziel) const {
     std::lock_guard lock(sperre);
     zeichneAusstehendGesperrt();
-    ziel = *matrix;
+    ziel = buch->Zellen();
     return zoom;
+}
+
+Zellstand Malflaeche::KopiereAenderungen(spieltafel::Matrix& ziel, std::uint64_t seit) const {
+    std::lock_guard lock(sperre);
+    zeichneAusstehendGesperrt();
+    const Zellkasten kasten = buch->AenderungenSeit(seit);
+    if (!kasten.Leer()) {
+        const spieltafel::Matrix& zellen = buch->Zellen();
+        const auto von = static_cast<std::size_t>(kasten.Y0);
+        const auto anzahl = static_cast<std::size_t>(kasten.Y1 - kasten.Y0 + 1);
+        for (auto x = static_cast<std::size_t>(kasten.X0); x <= static_cast<std::size_t>(kasten.X1); ++x) {
+            std::copy_n(zellen.Punkte[x].begin() + von, anzahl, ziel.Punkte[x].begin() + von);
+        }
+    }
+    return Zellstand{zoom, buch->Nummer(), kasten};
 }
 
 // ---- Plain figures -------------------------------------------------------------------------------
@@ -192,12 +195,13 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     }
     std::lock_guard lock(sperre);
     objekte.push_back(o);
+    buch->Aufgenommen(o);
     if (!zeichnenAn) {
         return;
     }
     // A redraw still to come draws the new figure with all the others.
     if (!neuZuZeichnen) {
-        o->Zeichnen(beschreibbarGesperrt());
+        buch->ZeichneObenauf(o.get());
     }
     repaintGesperrt();
 }
@@ -242,9 +246,9 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::s
     bool doppelt = false;
     {
         std::lock_guard lock(sperre);
-        doppelt = std::any_of(klickbar.begin(), klickbar.end(),
-                              [&](const auto& v) { return v->Objekt == eintrag->Objekt; });
+        doppelt = buch->Registriert(eintrag->Objekt.get());
         klickbar.push_back(eintrag);
+        buch->Aufgenommen(eintrag);
         if (zeichnenAn) {
             neuZeichnenGesperrt();
         }
@@ -268,9 +272,9 @@ std::shared_ptr<Kreis> Malflaeche::NeuerKreisInteraktiv(std::shared_ptr<MausInte
     return registriere(std::move(quelle), std::move(name), NewKreis(x, y, r));
 }
 
-std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle,
-                                                              std::string name, std::int64_t x, std::int64_t y,
-                                                              std::int64_t b, std::int64_t h) {
+std::shared_ptr<Rechteck> Malflaeche::NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                              std::int64_t x, std::int64_t y, std::int64_t b,
+                                                              std::int64_t h) {
     return registriere(std::move(quelle), std::move(name), NewRechteck(x, y, b, h));
 }
 
@@ -292,10 +296,7 @@ std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv(std::shared_ptr<MausInter
 
 // ---- Changing the board ---------------------------------------------------------------------------
 
-bool Malflaeche::aufDemBrettGesperrt(const Geo* figur) const {
-    return std::any_of(objekte.begin(), objekte.end(), [&](const auto& o) { return o.get() == figur; }) ||
-           std::any_of(klickbar.begin(), klickbar.end(), [&](const auto& v) { return v->Objekt.get() == figur; });
-}
+bool Malflaeche::aufDemBrettGesperrt(const Geo* figur) const { return buch->AufDemBrett(figur); }
 
 void Malflaeche::vergissGesteGesperrt(const Geo* figur) {
     if (!selektiert || (figur != nullptr && selektiert->Objekt.get() != figur)) {
@@ -316,6 +317,7 @@ bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
     }
     std::erase_if(objekte, [&](const auto& o) { return o == figur; });
     std::erase_if(klickbar, [&](const auto& v) { return v->Objekt == figur; });
+    buch->Entfernt(figur.get());
     vergissGesteGesperrt(figur.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
@@ -330,6 +332,7 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
     }
     figur->SetX(x);
     figur->SetY(y);
+    buch->Geaendert(figur.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -343,6 +346,7 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
     }
     // Every drawing of the text happens under this lock, so no drawing sees half of the change.
     text->setzeInhalt(std::move(neu));
+    buch->Geaendert(text.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -353,6 +357,7 @@ void Malflaeche::Abwischen() {
     std::lock_guard lock(sperre);
     objekte.clear();
     klickbar.clear();
+    buch->AllesEntfernt();
     vergissGesteGesperrt(nullptr);
     dragging = false;
     if (zeichnenAn) {
@@ -467,8 +472,9 @@ void Malflaeche::greife(Zeigerereignis e) {
     const std::string wo = "drag step at " + punkt(bx, by) + ": ";
     if (!kandidat || !kandidat->Empfaenger) {
         if (spurAn()) {
-            spure(wo + (kandidat ? "\"" + kandidat->Name + "\" has no receiver"
-                                 : "no registered figure there (" + std::to_string(anzahl) + " registered), grabs nothing"));
+            spure(wo + (kandidat
+                            ? "\"" + kandidat->Name + "\" has no receiver"
+                            : "no registered figure there (" + std::to_string(anzahl) + " registered), grabs nothing"));
         }
         return;
     }
@@ -525,6 +531,7 @@ void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& ge
             return;  // taken off the board while its receiver answered
         }
         setzeNachZeiger(*gewaehlt->Objekt, e);
+        buch->Geaendert(gewaehlt->Objekt.get());
         dragEv = e;
         if (zeichnenAn) {
             neuZeichnenGesperrt();
@@ -563,6 +570,7 @@ void Malflaeche::DragEnd() {
         if (dragEv) {
             // The remembered position is converted again with the zoom as it is now.
             setzeNachZeiger(*gewaehlt->Objekt, *dragEv);
+            buch->Geaendert(gewaehlt->Objekt.get());
         }
         if (zeichnenAn) {
             neuZeichnenGesperrt();
@@ -651,19 +659,19 @@ void Malflaeche::setzeZoom(float z) {
 std::shared_ptr<const spieltafel::Matrix> Malflaeche::Matrix() const {
     std::lock_guard lock(sperre);
     zeichneAusstehendGesperrt();
-    matrixAusgegeben = true;
-    return matrix;
+    return buch->Ausgeben();
 }
 
 Bildstand Malflaeche::Aufnahme() const {
     std::lock_guard lock(sperre);
     zeichneAusstehendGesperrt();
-    matrixAusgegeben = true;
-    return Bildstand{matrix, zoom};
+    return Bildstand{buch->Ausgeben(), zoom};
 }
 
+// Every figure handed out may be changed by its new holder: the next redraw looks at each.
 std::vector<std::shared_ptr<Geo>> Malflaeche::Objekte() const {
     std::lock_guard lock(sperre);
+    buch->AlleAusgegeben();
     return objekte;
 }
 
@@ -674,11 +682,15 @@ std::vector<std::shared_ptr<TastaturInterface>> Malflaeche::Tasteninteressiert()
 
 std::vector<std::shared_ptr<Verschiebbar>> Malflaeche::Klickbar() const {
     std::lock_guard lock(sperre);
+    buch->AlleAusgegeben();
     return klickbar;
 }
 
 std::shared_ptr<Verschiebbar> Malflaeche::Selektiert() const {
     std::lock_guard lock(sperre);
+    if (selektiert) {
+        buch->Ausgegeben(selektiert->Objekt.get());
+    }
     return selektiert;
 }
 

@@ -64,6 +64,36 @@ struct Bildstand {
     float Zoom = 1.0F;
 };
 
+/// A box of board cells: columns X0 to X1 and rows Y0 to Y1, both included; empty when X0 > X1.
+struct Zellkasten {
+    std::int64_t X0 = 0;
+    std::int64_t Y0 = 0;
+    std::int64_t X1 = -1;
+    std::int64_t Y1 = -1;
+
+    [[nodiscard]] constexpr bool Leer() const noexcept { return X0 > X1 || Y0 > Y1; }
+    /// Grows the box to hold k as well.
+    constexpr void Vereinige(const Zellkasten& k) noexcept {
+        if (k.Leer()) return;
+        if (Leer()) {
+            *this = k;
+            return;
+        }
+        X0 = X0 < k.X0 ? X0 : k.X0;
+        Y0 = Y0 < k.Y0 ? Y0 : k.Y0;
+        X1 = X1 > k.X1 ? X1 : k.X1;
+        Y1 = Y1 > k.Y1 ? Y1 : k.Y1;
+    }
+};
+
+/// What a picture builder takes from the surface in one step: the zoom, the number of the
+/// surface's latest change of its cells, and the box of the cells changed since the number it gave.
+struct Zellstand {
+    float Zoom = 1.0F;
+    std::uint64_t Nummer = 0;
+    Zellkasten Geaendert;
+};
+
 /// 16-bit grey values of the picture.
 inline constexpr std::uint16_t Schwarz = 0;
 inline constexpr std::uint16_t Weiss = 65535;
@@ -81,6 +111,9 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
 /// The board point of a device position p: p / zoom in 32-bit arithmetic, truncated toward zero.
 std::int64_t Brettpunkt(float p, float zoom) noexcept;
 
+// The surface's book of its cells (spieltafel/src/zellbuch.h).
+class Zellbuch;
+
 /// The drawing surface: its figures, its picture and the pointer, wheel and key handlers.
 ///
 /// Every operation may be called from any thread; one lock guards the lists, the matrix and
@@ -89,6 +122,7 @@ std::int64_t Brettpunkt(float p, float zoom) noexcept;
 class Malflaeche {
 public:
     Malflaeche();
+    ~Malflaeche();
     Malflaeche(const Malflaeche&) = delete;
     Malflaeche& operator=(const Malflaeche&) = delete;
 
@@ -112,16 +146,16 @@ public:
     /// Registers g as clickable and draggable under name, with quelle as its receiver.
     void NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::string name, std::shared_ptr<Geo> g);
     /// Registers a new circle (x, y, r) as clickable and draggable and gives it back.
-    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                                std::int64_t x, std::int64_t y, std::int64_t r);
+    std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                                std::int64_t y, std::int64_t r);
     std::shared_ptr<Rechteck> NeuesRechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
                                                       std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
-    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                                std::int64_t x, std::int64_t y);
-    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                              std::int64_t x, std::int64_t y, std::string text);
-    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
-                                               std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::shared_ptr<Punkt> NeuerPunktInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                                std::int64_t y);
+    std::shared_ptr<Text> NeuerTextInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
+                                              std::int64_t y, std::string text);
+    std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x1,
+                                               std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     // ---- Changing what is on the board: each shows the change with a full redraw ---------------
 
@@ -195,6 +229,12 @@ public:
     /// Copies the current cells into ziel and gives the zoom, taken together; the surface's own
     /// matrix is not handed out, so figures added later are drawn into it in place.
     float KopiereZellen(spieltafel::Matrix& ziel) const;
+    /// Brings ziel, a copy of the cells as of change number seit (0: no copy yet), up to the cells
+    /// now by copying only the cells changed since; gives the zoom, the number now and that box.
+    Zellstand KopiereAenderungen(spieltafel::Matrix& ziel, std::uint64_t seit) const;
+    /// Draws every figure on the board, as it is now, into ziel: the straightforward full redraw
+    /// (plain figures, then the registered ones), against which the surface's own cells are checked.
+    void ZeichneVollIn(spieltafel::Matrix& ziel) const;
 
     // Readers of the fields; each gives a consistent copy taken under the lock. A matrix handed out
     // is never written again: the next change draws into a copy.
@@ -234,13 +274,8 @@ private:
     [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const;
     // Ends any gesture on the figure (null: on any figure); the caller holds the lock.
     void vergissGesteGesperrt(const Geo* figur);
-    // The matrix to draw into now: pending redraws done, a copy if the current one was handed
-    // out. The caller holds the lock.
-    spieltafel::Matrix& beschreibbarGesperrt();
     // Carries out a full redraw that was asked for but not yet needed; the caller holds the lock.
     void zeichneAusstehendGesperrt() const;
-    // Draws every figure into matrix; the caller holds the lock.
-    void alleZeichnenIn(spieltafel::Matrix& ziel) const;
     // Full redraw: asked for now, carried out when the cells are next read; the caller holds the lock.
     void neuZeichnenGesperrt();
     // Repaint request; the caller may hold the lock (the raster only posts a request).
@@ -251,10 +286,9 @@ private:
 
     mutable std::mutex sperre;
     spieltafel::Raster* raster = nullptr;
-    // The current cells. Mutable because a reader carries out a pending redraw and marks the
-    // matrix as handed out; neither changes what the surface shows.
-    mutable std::shared_ptr<spieltafel::Matrix> matrix;
-    mutable bool matrixAusgegeben = false;
+    // The current cells and what they were drawn from. A reader carries out a pending redraw and
+    // marks the matrix as handed out; neither changes what the surface shows.
+    std::unique_ptr<Zellbuch> buch;
     mutable bool neuZuZeichnen = false;
     std::vector<std::shared_ptr<Geo>> objekte;
     std::vector<std::shared_ptr<TastaturInterface>> tasteninteressiert;

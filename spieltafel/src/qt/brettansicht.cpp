@@ -4,8 +4,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tasten.h"
@@ -30,12 +32,25 @@ Zeigerknopf zeigerknopf(const QMouseEvent& e) {
 
 }  // namespace
 
+void StelleToolkitEin() {
+    // Sending pictures without shared memory would save as much again on a drag step, but makes a
+    // full picture at zoom 4 half as slow again: that one stays as the toolkit has it.
+    for (const char* name : {"QT_NO_GLIB", "QT_XCB_NO_XI2"}) {
+        if (!qEnvironmentVariableIsSet(name)) {
+            qputenv(name, "1");
+        }
+    }
+}
+
 BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang, QWidget* eltern)
     : QWidget(eltern), mal(std::move(flaeche)), eingabe(eingang) {
     // The board takes the focus only by Tab, never by a click.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    bildtakt.setSingleShot(true);
+    bildtakt.setTimerType(Qt::PreciseTimer);
+    connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
 }
 
@@ -45,17 +60,64 @@ BrettAnsicht::~BrettAnsicht() {
 }
 
 void BrettAnsicht::Auffrischen() {
-    // The first request since the last build posts the update; later ones ride along with it.
-    if (!veraltet.exchange(true)) {
-        zustellung.Poste([this] { frischeAuf(); });
+    veraltet.store(true);
+    // A running clock picks the change up with its next tick; a standing one is woken, once.
+    if (!taktLaeuft.load() && !angefordert.exchange(true)) {
+        zustellung.Poste([this] {
+            angefordert.store(false);
+            starteTakt();
+        });
     }
 }
 
-void BrettAnsicht::frischeAuf() {
+void BrettAnsicht::starteTakt() {
+    if (bildtakt.isActive()) {
+        return;
+    }
+    taktLaeuft.store(true);
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (jetzt >= naechstesBild) {
+        ticke();
+    } else {
+        bildtakt.start(std::chrono::ceil<std::chrono::milliseconds>(naechstesBild - jetzt));
+    }
+}
+
+void BrettAnsicht::ticke() {
+    auszustellen |= BaueBildWennNoetig();
+    if (auszustellen.isEmpty()) {
+        taktLaeuft.store(false);
+        // A request that came after the build found the clock running and woke nobody: it is
+        // seen here, as the request sees the clock stopped, whichever came first.
+        if (!veraltet.load()) {
+            return;
+        }
+        taktLaeuft.store(true);
+        auszustellen |= BaueBildWennNoetig();
+    }
+    if (!auszustellen.isEmpty()) {
+        update(auszustellen);
+        auszustellen = {};
+    }
+    const QScreen* bildschirm = screen();
+    const qreal rate = bildschirm != nullptr ? bildschirm->refreshRate() : 0;
+    const auto abstand = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(1.0 / (rate >= 24 && rate <= 500 ? rate : 60)));
+    naechstesBild = std::chrono::steady_clock::now() + abstand;
+    bildtakt.start(std::max(abstand, std::chrono::milliseconds(1)));
+}
+
+void BrettAnsicht::zeigeAn(const QRect& region) {
+    auszustellen |= region;
+    starteTakt();
+}
+
+const QImage& BrettAnsicht::Bild() {
     const QRect geaendert = BaueBildWennNoetig();
     if (!geaendert.isEmpty()) {
-        update(geaendert);
+        zeigeAn(geaendert);
     }
+    return bild;
 }
 
 void BrettAnsicht::Veralten() {
@@ -80,16 +142,18 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     bild.setDevicePixelRatio(verhaeltnis);
     auto* pixel = reinterpret_cast<std::uint32_t*>(bild.bits());
     const std::size_t abstand = static_cast<std::size_t>(bild.bytesPerLine()) / sizeof(std::uint32_t);
-    const Zeilenbereich bereich = bauer.Aktualisiere(*mal, breite, hoehe, pixel, abstand, ganzNeu);
+    const Bildkasten kasten = bauer.Aktualisiere(*mal, breite, hoehe, pixel, abstand, ganzNeu);
     ganzNeu = false;
     ++aufbauten;
-    if (bereich.leer()) {
+    if (kasten.leer()) {
         return {};
     }
-    // Device rows back to the widget's units, rounded outward.
-    const int oben = static_cast<int>(std::floor(bereich.von / verhaeltnis));
-    const int unten = static_cast<int>(std::ceil(bereich.bis / verhaeltnis));
-    return QRect(0, oben, width(), unten - oben);
+    // Device pixels back to the widget's units, rounded outward.
+    const int links = static_cast<int>(std::floor(kasten.X / verhaeltnis));
+    const int oben = static_cast<int>(std::floor(kasten.Y / verhaeltnis));
+    const int rechts = static_cast<int>(std::ceil((kasten.X + kasten.Breite) / verhaeltnis));
+    const int unten = static_cast<int>(std::ceil((kasten.Y + kasten.Hoehe) / verhaeltnis));
+    return QRect(links, oben, rechts - links, unten - oben);
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
@@ -97,10 +161,10 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
     // this paint's region are painted next.
     const QRect geaendert = BaueBildWennNoetig();
     if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
-        update(geaendert);
+        zeigeAn(geaendert);
     }
     QPainter maler(this);
-    // Only the region asked for: a drag step repaints the rows around the moving figure.
+    // Only the region asked for: a drag step repaints the box around the moving figure.
     const QRect ziel = e->rect();
     const qreal v = bild.devicePixelRatio();
     maler.drawImage(ziel, bild, QRectF(ziel.x() * v, ziel.y() * v, ziel.width() * v, ziel.height() * v));

@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include <spieltafel/malflaeche.h>
@@ -15,6 +17,11 @@
 #include "zustellung.h"
 
 namespace spieltafel::qt {
+
+/// Chooses the toolkit's own event loop over GLib's and the core X pointer events over XInput 2:
+/// each makes a drag step cheaper, and neither costs anything at zoom 4 or for a full redraw. Call it
+/// before the QApplication exists; a variable already set in the environment is left as it is.
+void StelleToolkitEin();
 
 /// The board region of the window: shows the surface's picture and hands Qt's mouse and key
 /// events, as raw presses, moves, releases and key names, to the board's input. It decides nothing.
@@ -29,8 +36,8 @@ public:
     void Auffrischen() override;
     /// Rebuilds the picture at the next paint (a zoom change, a window refresh); GUI thread only.
     void Veralten();
-    /// The picture as last built (for tests).
-    [[nodiscard]] const QImage& Bild() const { return bild; }
+    /// The picture as the next frame shows it, brought up to date now if it is stale (for tests).
+    [[nodiscard]] const QImage& Bild();
     /// How many times the picture was built (for tests and benchmarks).
     [[nodiscard]] int Bildaufbauten() const { return aufbauten; }
     /// Builds the picture now if it is stale, as a paint would, and gives the region it rewrote.
@@ -53,14 +60,28 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // The posted answer to a refresh request: brings the picture up to date and repaints what changed.
-    void frischeAuf();
+    // Starts the frame clock, with a tick at once when the last frame is a frame's time ago.
+    void starteTakt();
+    // One frame: brings the picture up to date and paints what changed since the last frame; the
+    // clock stops after a frame in which nothing changed.
+    void ticke();
+    // Paints the region with the next frame.
+    void zeigeAn(const QRect& region);
 
     std::shared_ptr<Malflaeche> mal;
     Eingabe& eingabe;
     Zustellung zustellung{this};
     // Set by a refresh request from any thread: the matrix may have changed.
     std::atomic<bool> veraltet{true};
+    // The frame clock. While it runs, each tick builds the picture and paints what changed, so
+    // a drag's hundreds of steps a second are shown once per frame of the screen and wake this
+    // thread only for the frames. While it stands, a refresh request wakes it with a posted
+    // call; angefordert keeps that to one call.
+    std::atomic<bool> taktLaeuft{false};
+    std::atomic<bool> angefordert{false};
+    QTimer bildtakt;
+    std::chrono::steady_clock::time_point naechstesBild{};
+    QRect auszustellen;
     // Set on the GUI thread when the zoom or the size changed: every row must be written again.
     bool ganzNeu = true;
     Bildbauer bauer;

@@ -16,6 +16,7 @@
 #include "aufnahme.h"
 #include "aufsicht.h"
 #include "bildschirm.h"
+#include "brettansicht.h"
 #include "fenster.h"
 #include "prozess.h"
 #include "skalierung.h"
@@ -209,6 +210,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const auto saat = static_cast<std::int64_t>(nanosekunden.count());
     SaeZufall(saat);
     setzeSkalierung();
+    qt::StelleToolkitEin();
 
     static int argc = 1;
     static char name[] = "spieltafel";

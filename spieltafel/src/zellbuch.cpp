@@ -1,0 +1,509 @@
+#include "zellbuch.h"
+
+#include <spieltafel/kreis.h>
+#include <spieltafel/linie.h>
+#include <spieltafel/punkt.h>
+#include <spieltafel/rechteck.h>
+#include <spieltafel/text.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <typeinfo>
+
+#include "zuschnitt.h"
+
+namespace spieltafel {
+
+namespace {
+
+constexpr std::size_t zellenJeSpalte = static_cast<std::size_t>(BrettHoehe);
+constexpr std::size_t alleZellen = static_cast<std::size_t>(BrettBreite) * zellenJeSpalte;
+// How many operations' boxes are kept apart; older ones are merged.
+constexpr std::size_t gemerkteAenderungen = 16;
+
+constexpr Zellkasten ganzesBrett{0, 0, BrettBreite - 1, BrettHoehe - 1};
+
+// The box from (x0, y0) to (x1, y1) in either order, clipped to the board.
+Zellkasten kastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) {
+    const Spanne spalten = spaltenAufBrett(std::min(x0, x1), std::max(x0, x1));
+    const Spanne zeilen = zeilenAufBrett(std::min(y0, y1), std::max(y0, y1));
+    if (spalten.leer() || zeilen.leer()) {
+        return {};
+    }
+    return {spalten.von, zeilen.von, spalten.bis, zeilen.bis};
+}
+
+// Calls f(i) for each set cell i of the laenge cells from anfang, and clears it. Eight cells are
+// looked at in one read, so that a box with few cells set is searched quickly.
+template <class Fund>
+void sucheGesetzte(bool* anfang, std::size_t laenge, Fund&& f) {
+    std::size_t i = 0;
+    for (; i + 8 <= laenge; i += 8) {
+        std::uint64_t wort = 0;
+        std::memcpy(&wort, anfang + i, sizeof wort);
+        if (wort == 0) {
+            continue;
+        }
+        constexpr std::uint64_t leer = 0;
+        std::memcpy(anfang + i, &leer, sizeof leer);
+        while (wort != 0) {
+            const int byte = std::countr_zero(wort) / 8;
+            f(i + static_cast<std::size_t>(byte));
+            wort &= ~(std::uint64_t{0xFF} << (8 * byte));
+        }
+    }
+    for (; i < laenge; ++i) {
+        if (anfang[i]) {
+            anfang[i] = false;
+            f(i);
+        }
+    }
+}
+
+}  // namespace
+
+Zellbuch::Zellbuch() : matrix(NewMatrix()), anzahl(alleZellen, 0), skizze(std::make_unique<Matrix>()) {}
+
+Zellbuch::~Zellbuch() = default;
+
+// ---- The lists ------------------------------------------------------------------------------------
+
+Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
+    auto [eintrag, neu] = figuren.try_emplace(figur.get());
+    Figurstand& s = eintrag->second;
+    if (neu) {
+        s.figur = figur.get();
+        s.halter = figur;
+        const Geo& g = *figur;
+        const std::type_info& typ = typeid(g);
+        // Only the exact kinds: a program's subclass may draw differently.
+        s.art = typ == typeid(Punkt)      ? Art::Punkt
+                : typ == typeid(Kreis)    ? Art::Kreis
+                : typ == typeid(Rechteck) ? Art::Rechteck
+                : typ == typeid(Text)     ? Art::Text
+                : typ == typeid(Linie)    ? Art::Linie
+                                          : Art::Eigen;
+    }
+    merkeVor(s);
+    return s;
+}
+
+void Zellbuch::Aufgenommen(const std::shared_ptr<Geo>& figur) { ++stand(figur).plain; }
+
+void Zellbuch::Aufgenommen(const std::shared_ptr<Verschiebbar>& eintrag) {
+    Figurstand& s = stand(eintrag->Objekt);
+    s.registrierungen.push_back({eintrag, eintrag.get()});
+}
+
+void Zellbuch::Entfernt(const Geo* figur) {
+    const auto eintrag = figuren.find(figur);
+    if (eintrag == figuren.end()) {
+        return;
+    }
+    Figurstand& s = eintrag->second;
+    s.plain = 0;
+    s.registrierungen.clear();
+    // Its cells stay until the next redraw takes them away.
+    merkeVor(s);
+}
+
+void Zellbuch::AllesEntfernt() {
+    for (auto& [figur, s] : figuren) {
+        s.plain = 0;
+        s.registrierungen.clear();
+    }
+    alleVorgemerkt = true;
+    abgewischt = true;
+}
+
+bool Zellbuch::AufDemBrett(const Geo* figur) const {
+    const auto eintrag = figuren.find(figur);
+    return eintrag != figuren.end() && eintrag->second.aufDemBrett();
+}
+
+bool Zellbuch::Registriert(const Geo* figur) const {
+    const auto eintrag = figuren.find(figur);
+    return eintrag != figuren.end() && !eintrag->second.registrierungen.empty();
+}
+
+void Zellbuch::Geaendert(const Geo* figur) {
+    const auto eintrag = figuren.find(figur);
+    if (eintrag != figuren.end()) {
+        merkeVor(eintrag->second);
+    }
+}
+
+void Zellbuch::Ausgegeben(const Geo* figur) { Geaendert(figur); }
+
+void Zellbuch::AlleAusgegeben() { alleVorgemerkt = true; }
+
+void Zellbuch::merkeVor(Figurstand& s) {
+    if (!s.vorgemerkt) {
+        s.vorgemerkt = true;
+        vorgemerkt.push_back(&s);
+    }
+}
+
+bool Zellbuch::nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) const {
+    // The board's own references: one per plain entry and one in each registration, which in turn
+    // is held once by the list and once more while it is selected.
+    const auto eigene = static_cast<long>(s.plain + s.registrierungen.size());
+    if (s.halter.use_count() != eigene) {
+        return false;
+    }
+    for (const Registrierung& r : s.registrierungen) {
+        if (r.halter.use_count() != (r.eintrag == selektiert ? 2 : 1)) {
+            return false;
+        }
+    }
+    // Whoever let go of the figure released its reference after its last change: the figure is
+    // read after this fence, so that change is seen.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
+// ---- Drawings ---------------------------------------------------------------------------------------
+
+Zellbuch::Zeichnung Zellbuch::jetzt(const Figurstand& s) {
+    Zeichnung z;
+    switch (s.art) {
+        case Art::Punkt: {
+            const auto& p = static_cast<const Punkt&>(*s.figur);
+            z.x = p.X.load(std::memory_order_relaxed);
+            z.y = p.Y.load(std::memory_order_relaxed);
+            break;
+        }
+        case Art::Kreis: {
+            const auto& k = static_cast<const Kreis&>(*s.figur);
+            z.x = k.X.load(std::memory_order_relaxed);
+            z.y = k.Y.load(std::memory_order_relaxed);
+            z.a = k.Radius;
+            break;
+        }
+        case Art::Rechteck: {
+            const auto& r = static_cast<const Rechteck&>(*s.figur);
+            z.x = r.X.load(std::memory_order_relaxed);
+            z.y = r.Y.load(std::memory_order_relaxed);
+            z.a = r.Breite;
+            z.b = r.Hoehe;
+            break;
+        }
+        case Art::Text: {
+            const auto& t = static_cast<const Text&>(*s.figur);
+            z.x = t.X.load(std::memory_order_relaxed);
+            z.y = t.Y.load(std::memory_order_relaxed);
+            z.text = t.Inhalt();
+            break;
+        }
+        case Art::Linie: {
+            const auto& l = static_cast<const Linie&>(*s.figur);
+            z.x = l.X.load(std::memory_order_relaxed);
+            z.y = l.Y.load(std::memory_order_relaxed);
+            z.a = l.X2.load(std::memory_order_relaxed);
+            z.b = l.Y2.load(std::memory_order_relaxed);
+            break;
+        }
+        case Art::Eigen: {
+            // The figure may set any cell of the board: every column is searched for them.
+            s.figur->Zeichnen(*skizze);
+            for (std::size_t x = 0; x < static_cast<std::size_t>(BrettBreite); ++x) {
+                sucheGesetzte(skizze->Punkte[x].data(), zellenJeSpalte, [&](std::size_t y) {
+                    z.zellen.push_back(static_cast<std::uint32_t>(x * zellenJeSpalte + y));
+                });
+            }
+            break;
+        }
+    }
+    return z;
+}
+
+bool Zellbuch::gleich(const Zeichnung& a, const Zeichnung& b) {
+    return a.x == b.x && a.y == b.y && a.a == b.a && a.b == b.b && a.text == b.text && a.zellen == b.zellen;
+}
+
+Zellkasten Zellbuch::kasten(Art art, const Zeichnung& z) {
+    // Every cell a figure of a known kind sets lies in the box of its two corners: its ends, its
+    // enclosing square, or its text's band.
+    switch (art) {
+        case Art::Punkt: return kastenZwischen(z.x, z.y, z.x, z.y);
+        case Art::Kreis: {
+            if (z.a < 0) return {};
+            const Breit durchmesser = Breit(z.a) * 2;
+            return kastenZwischen(z.x, z.y, Breit(z.x) + durchmesser, Breit(z.y) + durchmesser);
+        }
+        case Art::Rechteck: return kastenZwischen(z.x, z.y, Breit(z.x) + z.a, Breit(z.y) + z.b);
+        case Art::Text: {
+            if (z.text.empty()) return {};
+            const Breit breite = Breit::ausVorzeichenlos(z.text.size()) * 7;
+            return kastenZwischen(z.x, Breit(z.y) - 8, Breit(z.x) + breite, Breit(z.y) - 1);
+        }
+        case Art::Linie: return kastenZwischen(z.x, z.y, z.a, z.b);
+        case Art::Eigen: break;
+    }
+    Zellkasten k;
+    for (const std::uint32_t zelle : z.zellen) {
+        const auto x = static_cast<std::int64_t>(zelle / zellenJeSpalte);
+        const auto y = static_cast<std::int64_t>(zelle % zellenJeSpalte);
+        k.Vereinige({x, y, x, y});
+    }
+    return k;
+}
+
+void Zellbuch::zeichneIn(Art art, const Zeichnung& z, Matrix& ziel) {
+    // Drawn from the values taken, never from the figure, which another thread may change meanwhile.
+    switch (art) {
+        case Art::Punkt: Punkt(z.x, z.y).Zeichnen(ziel); break;
+        case Art::Kreis: Kreis(z.x, z.y, z.a).Zeichnen(ziel); break;
+        case Art::Rechteck: Rechteck(z.x, z.y, z.a, z.b).Zeichnen(ziel); break;
+        case Art::Text: Text(z.x, z.y, z.text).Zeichnen(ziel); break;
+        case Art::Linie: Linie(z.x, z.y, z.a, z.b).Zeichnen(ziel); break;
+        case Art::Eigen:
+            for (const std::uint32_t zelle : z.zellen) {
+                ziel.Punkte[zelle / zellenJeSpalte][zelle % zellenJeSpalte] = true;
+            }
+            break;
+    }
+}
+
+void Zellbuch::zaehle(Art art, const Zeichnung& z, int richtung, bool nurAnzahl) {
+    Matrix* ziel = nurAnzahl ? nullptr : &beschreibbar();
+    const auto zaehleZelle = [&](std::size_t x, std::size_t y) {
+        std::uint32_t& n = anzahl[x * zellenJeSpalte + y];
+        const bool kippt = richtung > 0 ? n++ == 0 : --n == 0;
+        if (kippt && ziel != nullptr) {
+            ziel->Punkte[x][y] = richtung > 0;
+            const auto sx = static_cast<std::int64_t>(x);
+            const auto sy = static_cast<std::int64_t>(y);
+            offen.Vereinige({sx, sy, sx, sy});
+        }
+    };
+    if (art == Art::Eigen) {
+        for (const std::uint32_t zelle : z.zellen) {
+            zaehleZelle(zelle / zellenJeSpalte, zelle % zellenJeSpalte);
+        }
+        return;
+    }
+    const Zellkasten k = kasten(art, z);
+    if (k.Leer()) {
+        return;
+    }
+    // The figure draws itself into the scratch matrix, and its box is searched for the cells it set.
+    zeichneIn(art, z, *skizze);
+    const auto von = static_cast<std::size_t>(k.Y0);
+    const auto laenge = static_cast<std::size_t>(k.Y1 - k.Y0 + 1);
+    for (auto x = static_cast<std::size_t>(k.X0); x <= static_cast<std::size_t>(k.X1); ++x) {
+        sucheGesetzte(skizze->Punkte[x].data() + von, laenge, [&](std::size_t y) { zaehleZelle(x, von + y); });
+    }
+}
+
+void Zellbuch::zaehleAlles() {
+    std::fill(anzahl.begin(), anzahl.end(), 0U);
+    for (const auto& [figur, s] : figuren) {
+        for (const Zeichnung& z : s.zeichnungen) {
+            zaehle(s.art, z, 1, true);
+        }
+    }
+    gezaehlt = true;
+}
+
+void Zellbuch::obenauf(Figurstand& s, Zeichnung z) {
+    if (gezaehlt) {
+        zaehle(s.art, z, 1);
+    } else {
+        // Only taking cells away needs the counts: adding sets the cells straight away.
+        zeichneIn(s.art, z, beschreibbar());
+        offen.Vereinige(kasten(s.art, z));
+    }
+    s.zeichnungen.push_back(std::move(z));
+}
+
+Matrix& Zellbuch::beschreibbar() {
+    // A matrix that was handed out may be read at this moment by whoever holds it: it is never
+    // written again, the change goes into a copy.
+    if (ausgegeben) {
+        matrix = std::make_shared<Matrix>(*matrix);
+        ausgegeben = false;
+    }
+    return *matrix;
+}
+
+void Zellbuch::ZeichneObenauf(const Geo* figur) {
+    const auto eintrag = figuren.find(figur);
+    if (eintrag == figuren.end()) {
+        return;
+    }
+    Figurstand& s = eintrag->second;
+    Zeichnung neu = jetzt(s);
+    if (std::none_of(s.zeichnungen.begin(), s.zeichnungen.end(), [&](const Zeichnung& z) { return gleich(z, neu); })) {
+        obenauf(s, std::move(neu));
+    }
+    merkeVor(s);
+    schliesseAenderung();
+}
+
+void Zellbuch::ZeichneAlleObenauf() {
+    // A figure that is not marked is drawn exactly as it is now; only the marked ones can differ.
+    const auto oben = [&](Figurstand& s) {
+        if (!s.aufDemBrett()) {
+            return;
+        }
+        Zeichnung neu = jetzt(s);
+        if (std::none_of(s.zeichnungen.begin(), s.zeichnungen.end(),
+                         [&](const Zeichnung& z) { return gleich(z, neu); })) {
+            obenauf(s, std::move(neu));
+        }
+    };
+    if (alleVorgemerkt) {
+        for (auto& [figur, s] : figuren) {
+            oben(s);
+        }
+    } else {
+        for (Figurstand* s : vorgemerkt) {
+            oben(*s);
+        }
+    }
+    schliesseAenderung();
+}
+
+void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
+    if (abgewischt) {
+        // The figures that are on the board after a wipe are drawn anew from blank.
+        abgewischt = false;
+        std::erase_if(figuren, [](const auto& eintrag) { return !eintrag.second.aufDemBrett(); });
+        for (auto& [figur, s] : figuren) {
+            s.zeichnungen.clear();
+        }
+        leere();
+        alleVorgemerkt = true;
+    }
+    if (alleVorgemerkt) {
+        alleVorgemerkt = false;
+        vorgemerkt.clear();
+        for (auto& [figur, s] : figuren) {
+            s.vorgemerkt = true;
+            vorgemerkt.push_back(&s);
+        }
+    }
+
+    // First what changed: each marked figure as it is now.
+    struct Wechsel {
+        Figurstand* stand;
+        Zeichnung neu;
+    };
+    std::vector<Wechsel> wechsel;
+    std::vector<Figurstand*> weiter;
+    for (Figurstand* s : vorgemerkt) {
+        if (!s->aufDemBrett()) {
+            wechsel.push_back({s, {}});
+            continue;
+        }
+        // Asked before the figure is read: a figure that only the board holds now cannot change
+        // after this, so it need not be looked at again until the board changes it.
+        if (s->art != Art::Eigen && nurDasBrett(*s, selektiert)) {
+            s->vorgemerkt = false;
+        } else {
+            weiter.push_back(s);
+        }
+        Zeichnung neu = jetzt(*s);
+        if (s->zeichnungen.size() != 1 || !gleich(s->zeichnungen.front(), neu)) {
+            wechsel.push_back({s, std::move(neu)});
+        }
+    }
+    vorgemerkt = std::move(weiter);
+
+    if (wechsel.size() * 4 > figuren.size() && wechsel.size() > 16) {
+        // Most figures changed: every figure is drawn into a blank matrix.
+        for (Wechsel& w : wechsel) {
+            w.stand->zeichnungen.clear();
+            if (w.stand->aufDemBrett()) {
+                w.stand->zeichnungen.push_back(std::move(w.neu));
+            }
+        }
+        std::erase_if(figuren, [](const auto& eintrag) { return !eintrag.second.aufDemBrett(); });
+        leere();
+        Matrix& ziel = beschreibbar();
+        for (const auto& [figur, s] : figuren) {
+            for (const Zeichnung& z : s.zeichnungen) {
+                zeichneIn(s.art, z, ziel);
+            }
+        }
+        gezaehlt = false;
+        schliesseAenderung();
+        return;
+    }
+
+    if (!gezaehlt && !wechsel.empty()) {
+        zaehleAlles();
+    }
+    for (Wechsel& w : wechsel) {
+        Figurstand& s = *w.stand;
+        const bool bleibt = s.aufDemBrett();
+        // The new cells are counted before the old ones go, so that a cell both cover never flips.
+        const auto alt = bleibt ? std::find_if(s.zeichnungen.begin(), s.zeichnungen.end(),
+                                               [&](const Zeichnung& z) { return gleich(z, w.neu); })
+                                : s.zeichnungen.end();
+        if (bleibt && alt == s.zeichnungen.end()) {
+            zaehle(s.art, w.neu, 1);
+        }
+        for (auto z = s.zeichnungen.begin(); z != s.zeichnungen.end(); ++z) {
+            if (z != alt) {
+                zaehle(s.art, *z, -1);
+            }
+        }
+        s.zeichnungen.clear();
+        if (bleibt) {
+            s.zeichnungen.push_back(std::move(w.neu));
+        } else {
+            figuren.erase(s.figur);
+        }
+    }
+    schliesseAenderung();
+}
+
+// ---- The cells ------------------------------------------------------------------------------------
+
+std::shared_ptr<const Matrix> Zellbuch::Ausgeben() {
+    ausgegeben = true;
+    return matrix;
+}
+
+Zellkasten Zellbuch::AenderungenSeit(std::uint64_t seit) const {
+    if (seit == 0) {
+        return ganzesBrett;
+    }
+    Zellkasten kasten;
+    for (auto a = aenderungen.rbegin(); a != aenderungen.rend() && a->nummer > seit; ++a) {
+        kasten.Vereinige(a->kasten);
+    }
+    return kasten;
+}
+
+void Zellbuch::schliesseAenderung() {
+    if (offen.Leer()) {
+        return;
+    }
+    if (aenderungen.size() == gemerkteAenderungen) {
+        // The two oldest become one: a reader from before either of them gets both boxes.
+        aenderungen[1].kasten.Vereinige(aenderungen[0].kasten);
+        aenderungen.erase(aenderungen.begin());
+    }
+    aenderungen.push_back({++nummer, offen});
+    offen = {};
+}
+
+void Zellbuch::leere() {
+    if (ausgegeben) {
+        matrix = NewMatrix();
+        ausgegeben = false;
+    } else {
+        for (auto& spalte : matrix->Punkte) {
+            spalte.fill(false);
+        }
+    }
+    std::fill(anzahl.begin(), anzahl.end(), 0U);
+    offen = ganzesBrett;
+}
+
+}  // namespace spieltafel

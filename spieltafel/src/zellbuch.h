@@ -1,0 +1,170 @@
+#pragma once
+
+// The surface's cells, kept up to date figure by figure instead of drawn anew from blank.
+//
+// For every cell the book keeps how many drawings cover it, and for every figure on the board what
+// it was last drawn with (its kind and the values its cells depend on). A full redraw then only
+// looks at the figures that may have changed since: it takes a drawing's cells away (a count that
+// drops to 0 clears the cell) and adds the new drawing's cells (a count that rises from 0 sets it).
+// Cells that no figure changed are never touched, so a drag step costs what the dragged figure
+// costs, however many other figures the board holds.
+//
+// Which figures may have changed: those the board changed itself (moves, retexts, drag steps,
+// removals) and those that program code can reach. Program code that changes a figure holds it
+// through a shared_ptr, so a figure whose use count is the board's own can be changed by no one
+// but the board: each figure handed in or out is looked at in the next redraw, and after it for
+// as long as someone else holds it. (A figure changed through a raw pointer or a weak_ptr that is
+// let go again before the next redraw is seen when the board next looks at it.) Figures of a kind
+// the board does not know (a program's own Geo) are drawn in full at every redraw, their cells
+// read back from a scratch matrix. When most of the figures looked at changed, they are all drawn
+// into a blank matrix instead, which is several times faster than counting; the counts are made
+// again once a change needs them.
+//
+// Not thread-safe: the surface calls it with its lock held.
+
+#include <spieltafel/geo.h>
+#include <spieltafel/malflaeche.h>
+#include <spieltafel/matrix.h>
+#include <spieltafel/verschiebbar.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace spieltafel {
+
+class Zellbuch {
+public:
+    Zellbuch();
+    ~Zellbuch();
+    Zellbuch(const Zellbuch&) = delete;
+    Zellbuch& operator=(const Zellbuch&) = delete;
+
+    // ---- What the surface's lists hold --------------------------------------------------------
+
+    /// A plain entry of the figure was added.
+    void Aufgenommen(const std::shared_ptr<Geo>& figur);
+    /// A registration was added.
+    void Aufgenommen(const std::shared_ptr<Verschiebbar>& eintrag);
+    /// Every entry of the figure, plain and registered, was taken off the lists.
+    void Entfernt(const Geo* figur);
+    /// Every list was emptied.
+    void AllesEntfernt();
+    /// Whether the figure has an entry in the lists.
+    [[nodiscard]] bool AufDemBrett(const Geo* figur) const;
+    /// Whether the figure is registered.
+    [[nodiscard]] bool Registriert(const Geo* figur) const;
+
+    /// The board changed the figure: the next redraw looks at it.
+    void Geaendert(const Geo* figur);
+    /// The figure was handed to program code: the next redraw looks at it.
+    void Ausgegeben(const Geo* figur);
+    /// Every figure was handed to program code.
+    void AlleAusgegeben();
+
+    // ---- Drawing --------------------------------------------------------------------------------
+
+    /// Draws the figure as it is now on top of the cells; its earlier cells stay.
+    void ZeichneObenauf(const Geo* figur);
+    /// Draws every figure on the board as it is now on top of the cells.
+    void ZeichneAlleObenauf();
+    /// The full redraw: afterwards the cells are exactly those of the figures on the board as they
+    /// are now. selektiert is the surface's selected registration (it holds one of its own).
+    void ZeichneNeu(const Verschiebbar* selektiert);
+
+    // ---- The cells ------------------------------------------------------------------------------
+
+    [[nodiscard]] const Matrix& Zellen() const { return *matrix; }
+    /// The current matrix for a reader; it is never written again, the next change goes to a copy.
+    [[nodiscard]] std::shared_ptr<const Matrix> Ausgeben();
+    /// The number of the latest change of the cells; it only grows.
+    [[nodiscard]] std::uint64_t Nummer() const { return nummer; }
+    /// The box of the cells changed after change number seit (every cell for 0).
+    [[nodiscard]] Zellkasten AenderungenSeit(std::uint64_t seit) const;
+
+private:
+    enum class Art : std::uint8_t { Punkt, Kreis, Rechteck, Text, Linie, Eigen };
+
+    // The values a figure's cells depend on. Kreis: a is the radius; Rechteck: a and b are Breite
+    // and Hoehe; Linie: a and b are X2 and Y2. A figure of its own kind keeps the cells it set.
+    struct Zeichnung {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        std::int64_t a = 0;
+        std::int64_t b = 0;
+        std::string text;
+        std::vector<std::uint32_t> zellen;
+    };
+
+    struct Registrierung {
+        std::weak_ptr<const Verschiebbar> halter;
+        const Verschiebbar* eintrag = nullptr;
+    };
+
+    struct Figurstand {
+        const Geo* figur = nullptr;  // alive while the figure has an entry
+        std::weak_ptr<const Geo> halter;
+        Art art = Art::Eigen;
+        std::uint32_t plain = 0;
+        std::vector<Registrierung> registrierungen;
+        // The drawings that the cells are made of: usually one, none before the figure is drawn,
+        // more when it was drawn on top again after a change.
+        std::vector<Zeichnung> zeichnungen;
+        bool vorgemerkt = false;
+
+        [[nodiscard]] bool aufDemBrett() const { return plain > 0 || !registrierungen.empty(); }
+    };
+
+    Figurstand& stand(const std::shared_ptr<Geo>& figur);
+    void merkeVor(Figurstand& s);
+    // Whether no one but the board can reach the figure now.
+    [[nodiscard]] bool nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) const;
+    // What the figure is now; for a figure of its own kind its cells are drawn and read back.
+    Zeichnung jetzt(const Figurstand& s);
+    [[nodiscard]] static bool gleich(const Zeichnung& a, const Zeichnung& b);
+    // The board cells that hold every cell of the drawing.
+    [[nodiscard]] static Zellkasten kasten(Art art, const Zeichnung& z);
+    // Draws the drawing into ziel.
+    static void zeichneIn(Art art, const Zeichnung& z, Matrix& ziel);
+    // Adds (richtung 1) or takes away (-1) the drawing's cells in the counts, and sets or clears a
+    // cell whose count leaves or reaches 0 (only the counts when nurAnzahl).
+    void zaehle(Art art, const Zeichnung& z, int richtung, bool nurAnzahl = false);
+    // Counts every drawing anew, for counts that were given up.
+    void zaehleAlles();
+    // Adds a drawing to the figure's and puts its cells on top.
+    void obenauf(Figurstand& s, Zeichnung z);
+    // The matrix to write into: a copy if the current one was handed out.
+    Matrix& beschreibbar();
+    // Closes the changes of one operation: they get the next number.
+    void schliesseAenderung();
+    // All cells white, every count 0.
+    void leere();
+
+    std::shared_ptr<Matrix> matrix;
+    bool ausgegeben = false;
+    std::vector<std::uint32_t> anzahl;  // drawings per cell, index x * BrettHoehe + y
+    // Whether anzahl holds the counts. A redraw in which most figures changed draws every figure
+    // straight into a blank matrix, as that is several times faster than counting; the counts
+    // are made again once a change needs them, which only taking cells away does.
+    bool gezaehlt = true;
+    std::unique_ptr<Matrix> skizze;  // all white between two uses
+    std::unordered_map<const Geo*, Figurstand> figuren;
+    std::vector<Figurstand*> vorgemerkt;
+    // Every figure is to be looked at in the next redraw (they were all handed out).
+    bool alleVorgemerkt = false;
+    // The board was wiped since the last redraw.
+    bool abgewischt = false;
+
+    // The changes of the cells: for the last few operations the box it changed, older ones merged.
+    struct Aenderung {
+        std::uint64_t nummer;
+        Zellkasten kasten;
+    };
+    std::vector<Aenderung> aenderungen;
+    Zellkasten offen;
+    std::uint64_t nummer = 1;
+};
+
+}  // namespace spieltafel

@@ -1,0 +1,221 @@
+// The surface keeps its cells up to date figure by figure, and the window's picture is brought up
+// to date from the changed cells alone. Both must give exactly what drawing everything anew gives.
+
+#include <gtest/gtest.h>
+#include <spieltafel/spieltafel.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bild.h"
+
+namespace spieltafel {
+namespace {
+
+// The cells as a reader sees them now (a pending redraw is carried out).
+Matrix zellen(const Malflaeche& mal) {
+    Matrix m;
+    mal.KopiereZellen(m);
+    return m;
+}
+
+// The straightforward full redraw of the figures on the board as they are now.
+Matrix vollesBild(const Malflaeche& mal) {
+    Matrix m = basis();
+    mal.ZeichneVollIn(m);
+    return m;
+}
+
+// A figure of a program's own kind: its cells follow a value the board knows nothing of.
+class Balken : public Punkt {
+public:
+    Balken(std::int64_t x, std::int64_t y) : Punkt(x, y) {}
+    std::atomic<int> laenge{3};
+    void Zeichnen(Matrix& m) const override {
+        for (int i = 0; i < laenge; ++i) m.setzePunkt(GetX() + i, GetY());
+    }
+};
+
+struct Fall {
+    const char* name;
+    // Changes the board; the cells must then be those of a full redraw.
+    std::function<void(Malflaeche&)> schritte;
+};
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
+class WieNeuGezeichnet : public testing::TestWithParam<Fall> {};
+
+TEST_P(WieNeuGezeichnet, CellsAreThoseOfAFullRedraw) {
+    Malflaeche mal;
+    GetParam().schritte(mal);
+    EXPECT_TRUE(zellen(mal) == vollesBild(mal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
+                         testing::Values(Fall{"HeldFigureMovedAfterManyRedraws",
+                                              [](Malflaeche& mal) {
+                                                  auto punkt = mal.NeuerPunkt(5, 5);
+                                                  for (int i = 0; i < 3; ++i) {
+                                                      mal.NeuZeichen();
+                                                      zellen(mal);
+                                                  }
+                                                  punkt->SetX(9);
+                                                  mal.NeuZeichen();
+                                              }},
+                                         Fall{"FigureTakenBackThroughTheListsAndMoved",
+                                              [](Malflaeche& mal) {
+                                                  mal.NeuerKreis(20, 20, 5);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);  // only the board holds the circle now
+                                                  mal.Objekte()[0]->SetX(60);
+                                                  mal.NeuZeichen();
+                                              }},
+                                         Fall{"RegisteredFigureTakenBackThroughTheListsAndMoved",
+                                              [](Malflaeche& mal) {
+                                                  mal.NeuesRechteckInteraktiv(std::make_shared<MausInterface>(), "r",
+                                                                              10, 10, 8, 8);
+                                                  zellen(mal);
+                                                  mal.Klickbar()[0]->Objekt->SetY(100);
+                                                  mal.NeuZeichen();
+                                              }},
+                                         Fall{"OverlappingFigureRemoved",
+                                              [](Malflaeche& mal) {
+                                                  auto oben = mal.NeuesRechteck(10, 10, 20, 20);
+                                                  mal.NeuesRechteck(10, 10, 20, 5);
+                                                  mal.NeuerText(12, 30, "Hallo");
+                                                  zellen(mal);
+                                                  mal.LoescheObjekt(oben);
+                                              }},
+                                         Fall{"TextRetextedTwiceBeforeARead",
+                                              [](Malflaeche& mal) {
+                                                  auto text = mal.NeuerText(10, 50, "eins");
+                                                  mal.AendereText(text, "zwei zwei");
+                                                  mal.AendereText(text, "");
+                                              }},
+                                         Fall{"MostFiguresMovedThenOneMovedAlone",
+                                              [](Malflaeche& mal) {
+                                                  std::vector<std::shared_ptr<Rechteck>> viele;
+                                                  for (int i = 0; i < 200; ++i)
+                                                      viele.push_back(mal.NeuesRechteck(i % 390, (i * 7) % 490, 5, 3));
+                                                  zellen(mal);
+                                                  for (auto& r : viele) r->SetX(r->GetX() + 1);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  mal.VerschiebeObjektNach(viele[17], 300, 300);
+                                                  viele.clear();
+                                                  mal.VerschiebeObjektNach(mal.Objekte()[3], 0, 0);
+                                              }},
+                                         Fall{"WipedThenTheSameFiguresAgain",
+                                              [](Malflaeche& mal) {
+                                                  auto a = mal.NeuerKreis(100, 100, 30);
+                                                  auto b = mal.NeuesRechteck(0, 0, 399, 499);
+                                                  zellen(mal);
+                                                  mal.Abwischen();
+                                                  a->SetX(50);
+                                                  mal.Hinzu(a);
+                                                  mal.Hinzu(b);
+                                              }},
+                                         Fall{"OwnKindChangedWithoutTheBoardKnowing",
+                                              [](Malflaeche& mal) {
+                                                  auto balken = std::make_shared<Balken>(30, 30);
+                                                  mal.Hinzu(balken);
+                                                  zellen(mal);
+                                                  balken->laenge = 7;
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  balken->laenge = 1;
+                                                  mal.NeuZeichen();
+                                              }},
+                                         Fall{"FiguresFarOffTheBoardAndAcrossIt",
+                                              [](Malflaeche& mal) {
+                                                  auto linie = mal.NeueLinie(INT64_MIN + 1, 0, INT64_MAX, 499);
+                                                  auto kreis = mal.NeuerKreis(-1000000, -1000000, 1000300);
+                                                  zellen(mal);
+                                                  mal.VerschiebeObjektNach(linie, INT64_MIN + 1, 5);
+                                                  mal.VerschiebeObjektNach(kreis, -999990, -1000000);
+                                              }}),
+                         [](const testing::TestParamInfo<Fall>& info) { return std::string(info.param.name); });
+
+// The drawing rule's stale cells: a change the board was not told of shows only with the next full
+// redraw, and a figure drawn on top again keeps its old cells until then.
+TEST(Zellbuch, StaleCellsStayUntilTheNextFullRedraw) {
+    Malflaeche mal;
+    auto punkt = mal.NeuerPunkt(5, 5);
+    zellen(mal);
+    punkt->SetX(7);
+    mal.Hinzu(punkt);
+    EXPECT_TRUE(zellen(mal).Gesetzt(5, 5)) << "the old cell stays";
+    EXPECT_TRUE(zellen(mal).Gesetzt(7, 5)) << "drawn on top at once";
+    mal.NeuZeichen();
+    EXPECT_FALSE(zellen(mal).Gesetzt(5, 5));
+    EXPECT_TRUE(zellen(mal).Gesetzt(7, 5));
+
+    mal.SetZeichnen(false);
+    mal.LoescheObjekt(punkt);
+    EXPECT_TRUE(zellen(mal).Gesetzt(7, 5)) << "nothing is drawn while drawing is held";
+    mal.SetZeichnen(true);
+    EXPECT_FALSE(zellen(mal).Gesetzt(7, 5));
+}
+
+// A reader copies only the cells changed since its last copy: the box holds every change, and
+// little else.
+TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
+    Malflaeche mal;
+    mal.NeuesRechteck(0, 0, 399, 499);
+    auto ball = NewKreis(50, 60, 10);
+    mal.NeuesElementHinzu(std::make_shared<MausInterface>(), "ball", ball);
+    Matrix kopie;
+    std::uint64_t nummer = mal.KopiereAenderungen(kopie, 0).Nummer;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{51, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
+        mal.VerschiebeObjektNach(ball, x, y);
+        const Zellstand stand = mal.KopiereAenderungen(kopie, nummer);
+        nummer = stand.Nummer;
+        EXPECT_TRUE(kopie == zellen(mal)) << "ball at " << x << "," << y;
+        if (!stand.Geaendert.Leer()) {
+            EXPECT_LE(stand.Geaendert.X1 - stand.Geaendert.X0, 400) << "one box around both places";
+        }
+    }
+    EXPECT_TRUE(mal.KopiereAenderungen(kopie, nummer).Geaendert.Leer()) << "nothing changed since";
+}
+
+// The window's picture brought up to date from the changed cells is the picture built anew, at
+// every zoom, whatever moved, also off the board and onto the frame; and every pixel that changed
+// lies in the box the update gives.
+TEST(Bildbauer, UpdatingFromTheChangedCellsGivesTheFullPicture) {
+    for (float zoom : {1.0F, 2.0F, 0.5F, 1.1F, 3.7F}) {
+        Malflaeche mal;
+        mal.setzeZoom(zoom);
+        mal.NeuesRechteck(10, 10, 300, 400);
+        auto ball = NewKreis(50, 60, 10);
+        mal.Hinzu(ball);
+        const int breite = 700;
+        const int hoehe = 900;
+        std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+        Bildbauer bauer;
+        bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, true);
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
+            const std::vector<std::uint32_t> vorher = bild;
+            mal.VerschiebeObjektNach(ball, x, y);
+            const Bildkasten kasten = bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, false);
+            std::vector<std::uint32_t> neu(bild.size());
+            Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, neu.data(), breite);
+            EXPECT_TRUE(bild == neu) << "zoom " << zoom << ", ball at " << x << "," << y;
+            int aussen = 0;
+            for (int yy = 0; yy < hoehe; ++yy) {
+                for (int xx = 0; xx < breite; ++xx) {
+                    const std::size_t i = static_cast<std::size_t>(yy) * breite + xx;
+                    const bool drinnen = xx >= kasten.X && xx < kasten.X + kasten.Breite && yy >= kasten.Y &&
+                                         yy < kasten.Y + kasten.Hoehe;
+                    aussen += !drinnen && vorher[i] != neu[i] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(aussen, 0) << "pixels changed outside the box, zoom " << zoom << ", ball at " << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace spieltafel
