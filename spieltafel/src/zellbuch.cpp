@@ -7,7 +7,6 @@
 #include <spieltafel/text.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <typeinfo>
@@ -147,20 +146,25 @@ void Zellbuch::merkeVor(Figurstand& s) {
 }
 
 bool Zellbuch::nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) const {
+    // The counts are read by taking a reference for a moment rather than by use_count alone:
+    // taking one is an acquiring operation on the count, so whoever let go of the figure before
+    // did so after its last change, and that change is seen when the figure is read next.
     // The board's own references: one per plain entry and one in each registration, which in turn
-    // is held once by the list and once more while it is selected.
-    const auto eigene = static_cast<long>(s.plain + s.registrierungen.size());
-    if (s.halter.use_count() != eigene) {
+    // is held once by the list and once more while it is selected; and the one taken here.
+    const auto eigene = static_cast<long>(s.plain + s.registrierungen.size()) + 1;
+    if (s.halter.use_count() >= eigene) {
+        return false;  // held elsewhere as well: no need to look closer
+    }
+    const std::shared_ptr<const Geo> figur = s.halter.lock();
+    if (!figur || figur.use_count() != eigene) {
         return false;
     }
     for (const Registrierung& r : s.registrierungen) {
-        if (r.halter.use_count() != (r.eintrag == selektiert ? 2 : 1)) {
+        const std::shared_ptr<const Verschiebbar> eintrag = r.halter.lock();
+        if (!eintrag || eintrag.use_count() != (r.eintrag == selektiert ? 3 : 2)) {
             return false;
         }
     }
-    // Whoever let go of the figure released its reference after its last change: the figure is
-    // read after this fence, so that change is seen.
-    std::atomic_thread_fence(std::memory_order_acquire);
     return true;
 }
 
@@ -387,13 +391,12 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
         }
     }
 
-    // First what changed: each marked figure as it is now.
-    struct Wechsel {
-        Figurstand* stand;
-        Zeichnung neu;
-    };
-    std::vector<Wechsel> wechsel;
-    std::vector<Figurstand*> weiter;
+    // First what changed: each marked figure as it is now. The lists are the book's own, so that a
+    // redraw of many figures does not allocate them anew.
+    std::vector<Wechsel>& wechsel = wechselPuffer;
+    std::vector<Figurstand*>& weiter = weiterPuffer;
+    wechsel.clear();
+    weiter.clear();
     for (Figurstand* s : vorgemerkt) {
         if (!s->aufDemBrett()) {
             wechsel.push_back({s, {}});
@@ -411,18 +414,20 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             wechsel.push_back({s, std::move(neu)});
         }
     }
-    vorgemerkt = std::move(weiter);
+    vorgemerkt.swap(weiter);
 
     if (wechsel.size() * 4 > figuren.size() && wechsel.size() > 16) {
-        // Most figures changed: every figure is drawn into a blank matrix.
+        // Most figures changed: every figure is drawn into a blank matrix. A figure taken off the
+        // board is always among those looked at, so its entry goes here.
         for (Wechsel& w : wechsel) {
             w.stand->zeichnungen.clear();
             if (w.stand->aufDemBrett()) {
                 w.stand->zeichnungen.push_back(std::move(w.neu));
+            } else {
+                figuren.erase(w.stand->figur);
             }
         }
-        std::erase_if(figuren, [](const auto& eintrag) { return !eintrag.second.aufDemBrett(); });
-        leere();
+        leere(false);
         Matrix& ziel = beschreibbar();
         for (const auto& [figur, s] : figuren) {
             for (const Zeichnung& z : s.zeichnungen) {
@@ -430,6 +435,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             }
         }
         gezaehlt = false;
+        wechsel.clear();
         schliesseAenderung();
         return;
     }
@@ -459,6 +465,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             figuren.erase(s.figur);
         }
     }
+    wechsel.clear();
     schliesseAenderung();
 }
 
@@ -493,7 +500,7 @@ void Zellbuch::schliesseAenderung() {
     offen = {};
 }
 
-void Zellbuch::leere() {
+void Zellbuch::leere(bool mitAnzahl) {
     if (ausgegeben) {
         matrix = NewMatrix();
         ausgegeben = false;
@@ -502,7 +509,10 @@ void Zellbuch::leere() {
             spalte.fill(false);
         }
     }
-    std::fill(anzahl.begin(), anzahl.end(), 0U);
+    if (mitAnzahl) {
+        std::fill(anzahl.begin(), anzahl.end(), 0U);
+    }
+    gezaehlt = mitAnzahl;
     offen = ganzesBrett;
 }
 

@@ -139,8 +139,8 @@ private:
     Matrix& beschreibbar();
     // Closes the changes of one operation: they get the next number.
     void schliesseAenderung();
-    // All cells white, every count 0.
-    void leere();
+    // All cells white, and every count 0 unless the counts are given up (mitAnzahl false).
+    void leere(bool mitAnzahl = true);
 
     std::shared_ptr<Matrix> matrix;
     bool ausgegeben = false;
@@ -152,6 +152,13 @@ private:
     std::unique_ptr<Matrix> skizze;  // all white between two uses
     std::unordered_map<const Geo*, Figurstand> figuren;
     std::vector<Figurstand*> vorgemerkt;
+    // What one redraw found changed, kept between redraws for their capacity.
+    struct Wechsel {
+        Figurstand* stand;
+        Zeichnung neu;
+    };
+    std::vector<Wechsel> wechselPuffer;
+    std::vector<Figurstand*> weiterPuffer;
     // Every figure is to be looked at in the next redraw (they were all handed out).
     bool alleVorgemerkt = false;
     // The board was wiped since the last redraw.
