@@ -25,7 +25,8 @@
 // At 'c' and at the end: the surface's cells are what the model of the drawing rules gives, where
 // a full redraw is ZeichneVollIn (every figure as it is now, from blank): plain figures added
 // are drawn on top at once, registrations, moves, removals, retexts, accepted drag steps and drag
-// ends and resuming drawing ask for a full redraw, carried out when the cells are next read. The
+// ends and resuming drawing ask for a full redraw, carried out when the cells are next read (or when
+// drawing is held). The
 // window's picture, brought up to date from the changed cells alone, equals the picture built
 // anew from those cells, and every pixel that changed since the last check lies in the box the
 // update gave. A matrix taken by a reader never changes.
@@ -442,6 +443,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                 if (an) {
                     lauf.neuZeichnen(true);
                 } else {
+                    // Holding carries out a redraw still pending, so that what changes while drawing
+                    // is held never shows.
+                    lauf.gelesen();
                     lauf.modell.an = false;
                 }
                 break;
