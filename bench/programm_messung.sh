@@ -8,6 +8,7 @@
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
 bau=${1:-$wurzel/build/release}
+"$wurzel/skripte/einrichten.sh" "$wurzel/skripte/pakete-messung.txt"
 spiel=$bau/zielwurf/zielwurf
 messer=$bau/bench/erstes_bild
 figurenspiel=$bau/bench/figurenspiel

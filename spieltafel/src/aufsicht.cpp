@@ -20,6 +20,11 @@ struct Laufend {
 
 // The calls now running, the innermost last, and the thread that watches them. Never destroyed:
 // the watch thread and program threads may still use it while the process exits.
+//
+// A drag asks a receiver hundreds of times a second, so a call must not wake the watch thread: only
+// the first call after a quiet spell does. Then the watcher sleeps until the innermost call's time
+// is up and looks again; a call that ended meanwhile is simply gone, and the innermost one then
+// running (whose time is up later, or already) is looked at instead.
 struct Wache {
     std::mutex sperre;
     std::condition_variable wecker;
@@ -27,23 +32,30 @@ struct Wache {
     unsigned long long naechste = 0;
     unsigned long long gemeldet = 0;
     bool gestartet = false;
+    // Whether the watcher waits with no time set, for a call to wake it.
+    bool ruht = false;
 
     void wache() {
         std::unique_lock lock(sperre);
         for (;;) {
-            wecker.wait(lock, [&] { return !laufend.empty() && laufend.back().nummer != gemeldet; });
-            const Laufend jetzt = laufend.back();
-            const bool vorbei = wecker.wait_until(
-                lock, jetzt.seit + Geduld, [&] { return laufend.empty() || laufend.back().nummer != jetzt.nummer; });
-            if (!vorbei) {
-                gemeldet = jetzt.nummer;
-                lock.unlock();
-                SchreibeFehler(jetzt.wer + " has held back all input for more than " +
-                               std::to_string(Geduld.count() / 1000) +
-                               " seconds; the window keeps drawing, but taps, drags and keys wait for it. "
-                               "Long work belongs in the program function, not in a receiver or listener");
-                lock.lock();
+            if (laufend.empty() || laufend.back().nummer == gemeldet) {
+                ruht = true;
+                wecker.wait(lock);
+                ruht = false;
+                continue;
             }
+            const Laufend jetzt = laufend.back();
+            if (std::chrono::steady_clock::now() < jetzt.seit + Geduld) {
+                wecker.wait_until(lock, jetzt.seit + Geduld);
+                continue;
+            }
+            gemeldet = jetzt.nummer;
+            lock.unlock();
+            SchreibeFehler(jetzt.wer + " has held back all input for more than " +
+                           std::to_string(Geduld.count() / 1000) +
+                           " seconds; the window keeps drawing, but taps, drags and keys wait for it. "
+                           "Long work belongs in the program function, not in a receiver or listener");
+            lock.lock();
         }
     }
 };
@@ -65,9 +77,10 @@ Aufsicht::Aufsicht(std::string wer) {
         std::thread([&w] { w.wache(); }).detach();
     }
     nummer = ++w.naechste;
-    vorige = w.laufend.empty() ? 0 : w.laufend.back().nummer;
     w.laufend.push_back(Laufend{nummer, std::move(wer), std::chrono::steady_clock::now()});
-    w.wecker.notify_all();
+    if (w.ruht) {
+        w.wecker.notify_one();
+    }
 }
 
 Aufsicht::~Aufsicht() {
@@ -80,7 +93,10 @@ Aufsicht::~Aufsicht() {
             break;
         }
     }
-    w.wecker.notify_all();
+    // When a call already named ends inside another, the watcher looks at the outer one now.
+    if (w.ruht && nummer == w.gemeldet && !w.laufend.empty()) {
+        w.wecker.notify_one();
+    }
 }
 
 void SchreibeFehler(const std::string& zeile) noexcept {

@@ -24,7 +24,6 @@ public:
 
 private:
     unsigned long long nummer;
-    unsigned long long vorige;
 };
 
 /// Called inside a catch block: one line on standard error naming wer and the exception's what(),

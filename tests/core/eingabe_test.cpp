@@ -196,5 +196,34 @@ TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
     EXPECT_TRUE(AusnahmeGemeldet());
 }
 
+// The watcher of program code names a call that holds on, once, also when it comes after many
+// quick calls and inside another; a quick call is never named, and the outer call is named once the
+// inner one has ended.
+TEST(Aufsicht, NamesEachCallThatHoldsOnOnceAndNoQuickOne) {
+    auto zaehle = [](const std::string& text, const std::string& teil) {
+        int n = 0;
+        for (auto p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 1000; ++i) {
+        const Aufsicht kurz("a quick call");
+    }
+    {
+        const Aufsicht aussen("the outer call");
+        std::this_thread::sleep_for(500ms);
+        {
+            const Aufsicht lang("the inner call");
+            std::this_thread::sleep_for(Geduld + 300ms);
+        }
+        std::this_thread::sleep_for(1s);
+    }
+    const std::string fehler = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(zaehle(fehler, "spieltafel: the inner call has held back all input for more than 2 seconds"), 1)
+        << fehler;
+    EXPECT_EQ(zaehle(fehler, "spieltafel: the outer call has held back all input"), 1) << fehler;
+    EXPECT_EQ(zaehle(fehler, "quick"), 0) << fehler;
+}
+
 }  // namespace
 }  // namespace spieltafel
