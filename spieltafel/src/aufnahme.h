@@ -11,29 +11,34 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <spieltafel/spieltafel.h>
 
 namespace spieltafel {
 
+class Aufnahmeuhr;
+
 class Aufnahme {
 public:
     /// Opens the script at pfad (none when it cannot be written) and writes its head: the seed of
-    /// Zufall and that positions are the window's. jetzt is the board's clock (an Aufnahmeuhr).
-    static std::unique_ptr<Aufnahme> Oeffne(const std::string& pfad, std::int64_t saat, Zeitquelle jetzt);
+    /// Zufall and that positions are the window's. uhr is the board's clock.
+    static std::unique_ptr<Aufnahme> Oeffne(const std::string& pfad, std::int64_t saat,
+                                            std::shared_ptr<Aufnahmeuhr> uhr);
     ~Aufnahme();
     Aufnahme(const Aufnahme&) = delete;
     Aufnahme& operator=(const Aufnahme&) = delete;
 
-    /// Writes one step, after a wait for the milliseconds that passed since the step before.
+    /// Writes one step, after a wait for the milliseconds that passed since the step before, and
+    /// holds the clock at the step's time while the step is handled (Aufnahmeuhr::Halte).
     void Schreibe(const std::string& schritt);
 
 private:
-    Aufnahme(std::FILE* datei, Zeitquelle jetzt);
+    Aufnahme(std::FILE* datei, std::shared_ptr<Aufnahmeuhr> uhr);
 
     std::mutex sperre;
     std::FILE* datei;
-    Zeitquelle jetzt;
+    std::shared_ptr<Aufnahmeuhr> uhr;
     // Where the board's clock starts, as the test board's does.
     Uhrzeit anfang{};
     std::int64_t geschrieben = 0;
@@ -49,11 +54,21 @@ public:
     void Wecke() override;
     /// The clock starts now, if it has not yet.
     void Beginne();
+    /// Holds the clock at the present millisecond, which it gives, until Lasse or until the calling
+    /// thread waits in SchlafeBis: the receivers of an event read the time the event was written
+    /// down with, as on the test board, where the clock stands while a step is handled.
+    Uhrzeit Halte();
+    void Lasse();
 
 private:
+    // The time since the start, held or not; called with sperre held.
+    Uhrzeit laufend() const;
+
     std::mutex sperre;
     std::condition_variable wecker;
     std::optional<std::chrono::steady_clock::time_point> anfang;
+    std::optional<Uhrzeit> gehalten;
+    std::thread::id halter;
     bool geweckt = false;
 };
 

@@ -97,6 +97,8 @@ struct Eingabe::Zustand {
     Gestenerkennung gesten;
     // Set before the first event; read on the event thread only.
     std::function<void(const std::string&)> aufnahme;
+    std::function<void()> aufnahmeFertig;
+    bool vermerkt = false;
     std::mutex sperre;
     std::condition_variable wecker;
     std::deque<std::function<void(Zustand&)>> schlange;
@@ -120,6 +122,10 @@ struct Eingabe::Zustand {
             beschaeftigt = true;
             lock.unlock();
             arbeit(*this);
+            if (vermerkt) {
+                vermerkt = false;
+                aufnahmeFertig();
+            }
             lock.lock();
             beschaeftigt = false;
             wecker.notify_all();
@@ -129,9 +135,10 @@ struct Eingabe::Zustand {
         wecker.notify_all();
     }
 
-    void vermerke(const std::string& schritt) const {
+    void vermerke(const std::string& schritt) {
         if (aufnahme) {
             aufnahme(schritt);
+            vermerkt = true;
         }
     }
 
@@ -230,8 +237,11 @@ void Eingabe::Vermerke(std::string schritt) {
     zustand->stelle([s = std::move(schritt)](Zustand& z) { z.vermerke(s); });
 }
 
-void Eingabe::SetzeAufnahme(std::function<void(const std::string&)> schreibe) {
-    zustand->stelle([s = std::move(schreibe)](Zustand& z) { z.aufnahme = s; });
+void Eingabe::SetzeAufnahme(std::function<void(const std::string&)> schreibe, std::function<void()> fertig) {
+    zustand->stelle([s = std::move(schreibe), f = std::move(fertig)](Zustand& z) {
+        z.aufnahme = s;
+        z.aufnahmeFertig = f;
+    });
 }
 
 void Eingabe::KeyUp(const Tastenereignis& e) {

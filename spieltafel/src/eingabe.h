@@ -98,8 +98,9 @@ public:
     void TasteHoch(const std::string& name);
     /// Notes a step in the recording, in line with the events (an edit of the zoom field).
     void Vermerke(std::string schritt);
-    /// Writes every event, as it is handled, as a step of a test board's script.
-    void SetzeAufnahme(std::function<void(const std::string&)> schreibe);
+    /// Writes every event, as it is handled, as a step of a test board's script; fertig is called
+    /// once an event that wrote a step has been handled.
+    void SetzeAufnahme(std::function<void(const std::string&)> schreibe, std::function<void()> fertig);
 
     /// Runs arbeit on the event thread after every event given so far.
     void Stelle(std::function<void(Malflaeche&)> arbeit);

@@ -224,12 +224,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     auto* brett = new Spieltafel(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
     auto* fenster = new qt::Hauptfenster(*brett);
     if (aufnahmeUhr) {
-        std::shared_ptr<Aufnahme> aufnahme =
-            Aufnahme::Oeffne(aufnahmeDatei, saat, [aufnahmeUhr] { return aufnahmeUhr->Jetzt(); });
+        std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, aufnahmeUhr);
         if (!aufnahme) {
             scheitere("cannot write the recording " + aufnahmeDatei);
         }
-        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); });
+        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); },
+                                         [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
     }
     if (umgebung("SPIELTAFEL_SPUR") == "1") {
         brett->Mal->SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
