@@ -147,6 +147,29 @@ TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
     EXPECT_EQ(empfaenger->fragen.back(), "L ball 108 300") << "grabbed 13 cells right of its corner";
 }
 
+// What one build changed is painted in one go. The window system may ask for a part of the board
+// at any time; such a paint shows the picture as the last frame built it, so that a screen painted
+// in parts never shows a text half changed. The change comes whole with the next frame.
+TEST_F(FensterTest, APaintOfAPartNeverShowsAChangeInPart) {
+    auto zaehler = brett.NeuerText(20, 100, "111");
+    zeige();
+    BrettAnsicht* ansicht = fenster->Ansicht();
+    const auto ganz = [&] {
+        QImage bild(ansicht->size(), QImage::Format_RGB32);
+        ansicht->render(&bild);
+        return bild;
+    };
+    QImage schirm = ganz();
+    const QImage alt = schirm;
+    brett.AendereText(zaehler, "888");
+    // The left half of the text alone, through the middle of its second glyph.
+    const QRect teil(0, 88, 30, 16);
+    ansicht->render(&schirm, teil.topLeft(), QRegion(teil));
+    const QImage neu = ganz();
+    ASSERT_NE(alt, neu);
+    EXPECT_TRUE(schirm == alt || schirm == neu) << "the screen shows the text half changed";
+}
+
 // The view builds from copies of its own: a picture it built never shares cells with the surface,
 // and a figure added afterwards is drawn on top and shows in the next build.
 TEST_F(FensterTest, AFigureAddedAfterABuildShowsInTheNextOne) {

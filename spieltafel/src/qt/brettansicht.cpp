@@ -157,11 +157,22 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
-    // A paint that comes before a posted refresh builds the picture itself; rows it rewrote outside
-    // this paint's region are painted next.
-    const QRect geaendert = BaueBildWennNoetig();
-    if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
-        zeigeAn(geaendert);
+    // A paint of the whole board brings the picture up to date itself. A paint of a part shows the
+    // picture as the last frame built it: what one build changed is painted in one go, so the
+    // screen never shows a change in part (a text's new glyphs beside its old ones, a figure's
+    // cells beside where it was), and a change not yet built comes with the next frame. Only a
+    // picture of the wrong size is built for a part too; what it rewrote elsewhere is painted next.
+    const qreal verhaeltnis = devicePixelRatioF();
+    const bool passt = bild.width() == static_cast<int>(std::lround(width() * verhaeltnis)) &&
+                       bild.height() == static_cast<int>(std::lround(height() * verhaeltnis));
+    if (!passt || QRegion(rect()).subtracted(e->region()).isEmpty()) {
+        const QRect geaendert = BaueBildWennNoetig();
+        if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
+            zeigeAn(geaendert);
+        }
+    } else if (veraltet.load() || ganzNeu) {
+        QMetaObject::invokeMethod(
+            this, [this] { starteTakt(); }, Qt::QueuedConnection);
     }
     QPainter maler(this);
     // Only the region asked for: a drag step repaints the box around the moving figure.
