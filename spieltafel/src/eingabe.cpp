@@ -124,7 +124,9 @@ struct Eingabe::Zustand {
             arbeit(*this);
             if (vermerkt) {
                 vermerkt = false;
-                aufnahmeFertig();
+                if (aufnahmeFertig) {
+                    aufnahmeFertig();
+                }
             }
             lock.lock();
             beschaeftigt = false;
