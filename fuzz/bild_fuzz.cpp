@@ -46,43 +46,22 @@
 #include <vector>
 
 #include "bild.h"
+#include "fuzzlesen.h"
+
+namespace spieltafel::fuzz {
+const char* const Ziel = "bild_fuzz";
+}  // namespace spieltafel::fuzz
 
 namespace {
 
 using namespace spieltafel;
 
-[[noreturn]] void scheitere(const char* was) {
-    std::fprintf(stderr, "bild_fuzz: %s\n", was);
-    __builtin_trap();
-}
+using fuzz::scheitere;
+using fuzz::verlange;
 
-void verlange(bool bedingung, const char* was) {
-    if (!bedingung) {
-        scheitere(was);
-    }
-}
-
-class Leser {
+class Leser : public fuzz::Bytes {
 public:
-    Leser(const std::uint8_t* daten, std::size_t groesse) : daten(daten), rest(groesse) {}
-
-    [[nodiscard]] bool amEnde() const { return rest == 0; }
-
-    std::uint8_t byte() {
-        if (rest == 0) {
-            return 0;
-        }
-        --rest;
-        return *daten++;
-    }
-
-    std::uint64_t bytes(int anzahl) {
-        std::uint64_t wert = 0;
-        for (int i = 0; i < anzahl; ++i) {
-            wert |= std::uint64_t{byte()} << (8 * i);
-        }
-        return wert;
-    }
+    using Bytes::Bytes;
 
     std::int64_t zahl() {
         switch (byte() % 4) {
@@ -110,10 +89,6 @@ public:
     }
 
     float position() { return static_cast<float>(bytes(2) % 1200) / 2.0F - 100.0F; }
-
-private:
-    const std::uint8_t* daten;
-    std::size_t rest;
 };
 
 // A figure of the program's own kind: a few cells around (X, Y) and their mirror image on the other

@@ -60,6 +60,11 @@
 #include <vector>
 
 #include "breit.h"
+#include "fuzzlesen.h"
+
+namespace spieltafel::fuzz {
+const char* const Ziel = "gesten_fuzz";
+}  // namespace spieltafel::fuzz
 
 namespace {
 
@@ -68,38 +73,12 @@ std::int64_t minusBegrenzt(std::int64_t a, std::int64_t b) { return (spieltafel:
 
 using namespace spieltafel;
 
-[[noreturn]] void scheitere(const char* was) {
-    std::fprintf(stderr, "gesten_fuzz: %s\n", was);
-    __builtin_trap();
-}
+using fuzz::scheitere;
+using fuzz::verlange;
 
-void verlange(bool bedingung, const char* was) {
-    if (!bedingung) {
-        scheitere(was);
-    }
-}
-
-class Leser {
+class Leser : public fuzz::Bytes {
 public:
-    Leser(const std::uint8_t* daten, std::size_t groesse) : daten(daten), rest(groesse) {}
-
-    [[nodiscard]] bool amEnde() const { return rest == 0; }
-
-    std::uint8_t byte() {
-        if (rest == 0) {
-            return 0;
-        }
-        --rest;
-        return *daten++;
-    }
-
-    std::uint64_t bytes(int anzahl) {
-        std::uint64_t wert = 0;
-        for (int i = 0; i < anzahl; ++i) {
-            wert |= std::uint64_t{byte()} << (8 * i);
-        }
-        return wert;
-    }
+    using Bytes::Bytes;
 
     std::int64_t zahl() {
         switch (byte() % 4) {
@@ -138,10 +117,6 @@ public:
             default: return static_cast<float>(0.1 + (b - 3) * (29.8 / 252.0));
         }
     }
-
-private:
-    const std::uint8_t* daten;
-    std::size_t rest;
 };
 
 // One question to a receiver, with its answer.

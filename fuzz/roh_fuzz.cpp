@@ -25,22 +25,19 @@
 #include <vector>
 
 #include "eingabe.h"
+#include "fuzzlesen.h"
 #include "gemeinsam/aufzeichner.h"
+
+namespace spieltafel::fuzz {
+const char* const Ziel = "roh_fuzz";
+}  // namespace spieltafel::fuzz
 
 namespace {
 
 using namespace spieltafel;
 
-[[noreturn]] void scheitere(const char* was) {
-    std::fprintf(stderr, "roh_fuzz: %s\n", was);
-    std::abort();
-}
-
-void verlange(bool bedingung, const char* was) {
-    if (!bedingung) {
-        scheitere(was);
-    }
-}
+using fuzz::scheitere;
+using fuzz::verlange;
 
 // The rules as written above, driving the surface's handlers directly.
 class Regeln {
@@ -100,12 +97,8 @@ private:
     bool nachZiehen = false;
 };
 
-struct Leser {
-    const std::uint8_t* daten;
-    std::size_t groesse;
-    std::size_t pos = 0;
-    [[nodiscard]] bool leer() const { return pos >= groesse; }
-    std::uint8_t byte() { return pos < groesse ? daten[pos++] : 0; }
+struct Leser : fuzz::Bytes {
+    using Bytes::Bytes;
     // A coordinate from -20 to 490 in half units: off the region on every side, and halves.
     float ort() {
         return static_cast<float>(static_cast<int>(byte()) * 2 - 40) / 2.0F + static_cast<float>(byte() % 2) * 0.25F;
@@ -158,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     constexpr int hoehe = 510;
     const unsigned knoepfe[] = {LinkerKnopf, RechterKnopf, MittlererKnopf, AndererKnopf};
     unsigned gehalten = KeinKnopf;
-    while (!l.leer()) {
+    while (!l.amEnde()) {
         const std::uint8_t art = l.byte();
         const unsigned knopf = knoepfe[(art >> 2) % 4];
         Zeigerknopf e;
