@@ -130,29 +130,6 @@ void BM_Bildaufbau(benchmark::State& state) {
 }
 BENCHMARK(BM_Bildaufbau)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-// A drag step's picture update: only the rows around the ball are written again.
-void BM_Bildnachtrag(benchmark::State& state) {
-    Malflaeche mal;
-    belege(mal, 0);
-    const int zoom = static_cast<int>(state.range(0));
-    mal.setzeZoom(static_cast<float>(zoom));
-    const int breite = 400 * zoom;
-    const int hoehe = 510 * zoom;
-    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
-    Bildbauer bauer;
-    bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
-    Matrix gezeigt = *mal.Matrix();
-    mal.Dragged({60.0F * zoom, 310.0F * zoom});
-    float x = 60;
-    for (auto _ : state) {
-        x = x >= 300 ? 60 : x + 1;
-        mal.Dragged({x * zoom, 310.0F * zoom});
-        bauer.BaueNach(mal.Aufnahme(), gezeigt, breite, hoehe, bild.data(), breite);
-        benchmark::DoNotOptimize(bild.data());
-    }
-}
-BENCHMARK(BM_Bildnachtrag)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
-
 // Figures at the ends of the 64-bit range cost what the board costs, not what the figure spans.
 void BM_ExtremeFiguren(benchmark::State& state) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();

@@ -85,38 +85,7 @@ const std::array<std::uint32_t, BrettBreite + 1>& Bildbauer::farbenDerZeile(cons
 
 Zeilenbereich Bildbauer::Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,
                               std::size_t zeilenabstand) {
-    return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, nullptr);
-}
-
-Zeilenbereich Bildbauer::BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe, std::uint32_t* ziel,
-                                  std::size_t zeilenabstand) {
-    if (!stand.Matrix) {
-        return Baue(stand, breite, hoehe, ziel, zeilenabstand);
-    }
-    // Which groups of eight board rows changed. A column is compared whole, which is fast; only in
-    // a column that differs are the first and last changed cells looked for.
-    Aenderungen geaendert{};
-    const Matrix& jetzt = *stand.Matrix;
-    for (std::size_t x = 0; x < abseits; ++x) {
-        const auto& neu = jetzt.Punkte[x];
-        auto& alt = gezeigt.Punkte[x];
-        if (std::memcmp(neu.data(), alt.data(), neu.size()) == 0) {
-            continue;
-        }
-        std::size_t erste = 0;
-        while (neu[erste] == alt[erste]) {
-            ++erste;
-        }
-        std::size_t letzte = neu.size() - 1;
-        while (neu[letzte] == alt[letzte]) {
-            --letzte;
-        }
-        const auto groesse = static_cast<std::size_t>(zeilenProGruppe);
-        std::fill(geaendert.begin() + static_cast<std::ptrdiff_t>(erste / groesse),
-                  geaendert.begin() + static_cast<std::ptrdiff_t>(letzte / groesse) + 1, true);
-        alt = neu;
-    }
-    return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand, &geaendert);
+    return baueZeilen(stand, breite, hoehe, ziel, zeilenabstand);
 }
 
 Bildkasten Bildbauer::Aktualisiere(const Malflaeche& mal, int breite, int hoehe, std::uint32_t* ziel,
@@ -183,10 +152,9 @@ Bildkasten Bildbauer::BaueKasten(const Matrix& m, float zoom, const Zellkasten& 
 }
 
 Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,
-                                    std::size_t zeilenabstand, const Aenderungen* geaendert) {
-    Zeilenbereich bereich;
+                                    std::size_t zeilenabstand) {
     if (breite <= 0 || hoehe <= 0) {
-        return bereich;
+        return {};
     }
     const auto zeileVon = [&](int yy) { return ziel + static_cast<std::size_t>(yy) * zeilenabstand; };
     const auto breiteBytes = static_cast<std::size_t>(breite) * sizeof(std::uint32_t);
@@ -202,36 +170,22 @@ Zeilenbereich Bildbauer::baueZeilen(const Bildstand& stand, int breite, int hoeh
     const Matrix& m = *stand.Matrix;
     gruppeAb = -1;
     std::int64_t vorige = -1;
-    bool vorigeGeschrieben = false;
     for (int yy = 0; yy < hoehe; ++yy) {
         std::uint32_t* zeile = zeileVon(yy);
         const std::int64_t y = zeilen[static_cast<std::size_t>(yy)];
         if (y == vorige) {
             // Raster rows that show the same board row are the same pixels.
-            if (vorigeGeschrieben) {
-                std::memcpy(zeile, zeileVon(yy - 1), breiteBytes);
-                bereich.bis = yy + 1;
-            }
+            std::memcpy(zeile, zeileVon(yy - 1), breiteBytes);
             continue;
         }
         vorige = y;
-        // Rows off the board show only the frame columns, whatever the matrix holds.
-        vorigeGeschrieben =
-            geaendert == nullptr || (y < BrettHoehe && (*geaendert)[static_cast<std::size_t>(y / zeilenProGruppe)]);
-        if (!vorigeGeschrieben) {
-            continue;
-        }
-        if (bereich.leer()) {
-            bereich.von = yy;
-        }
-        bereich.bis = yy + 1;
         const auto& farben = farbenDerZeile(m, y);
         std::memcpy(zeile, farben.data(), deckungsgleich * sizeof(std::uint32_t));
         for (std::size_t xx = deckungsgleich; xx < static_cast<std::size_t>(breite); ++xx) {
             zeile[xx] = farben[spalten[xx]];
         }
     }
-    return bereich;
+    return {0, hoehe};
 }
 
 }  // namespace spieltafel

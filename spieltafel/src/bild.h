@@ -40,11 +40,6 @@ class Bildbauer {
 public:
     /// Writes the whole picture.
     Zeilenbereich Baue(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel, std::size_t zeilenabstand);
-    /// Brings a picture that shows the cells gezeigt, at the same zoom and size, up to stand: only
-    /// the raster rows that show a board row whose cells changed are written again, and gezeigt
-    /// takes on the changed columns.
-    Zeilenbereich BaueNach(const Bildstand& stand, Matrix& gezeigt, int breite, int hoehe, std::uint32_t* ziel,
-                           std::size_t zeilenabstand);
     /// Brings the picture at ziel up to what the surface shows now and gives the pixels it wrote.
     /// The builder keeps a copy of the cells it built from and takes from the surface only the
     /// cells changed since: only the pixels that show them are written again, unless ganzNeu (the
@@ -57,14 +52,11 @@ public:
 
 private:
     static constexpr std::int64_t zeilenProGruppe = 8;
-    static constexpr std::size_t gruppen = (BrettHoehe + zeilenProGruppe - 1) / zeilenProGruppe;
     using Farbzeile = std::array<std::uint32_t, BrettBreite + 1>;
-    using Aenderungen = std::array<bool, gruppen>;
 
-    // Writes the raster rows whose board row lies in a changed group of eight rows (all rows when
-    // geaendert is null).
+    // Writes every raster row.
     Zeilenbereich baueZeilen(const Bildstand& stand, int breite, int hoehe, std::uint32_t* ziel,
-                             std::size_t zeilenabstand, const Aenderungen* geaendert);
+                             std::size_t zeilenabstand);
 
     // The colours of board row y (y >= 0): one per board column, then white for off the board.
     const Farbzeile& farbenDerZeile(const Matrix& m, std::int64_t y);

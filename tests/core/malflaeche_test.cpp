@@ -114,53 +114,21 @@ TEST(Bildbauer, MatchesThePixelRulePixelForPixel) {
     }
 }
 
-// A picture brought up to date row by row must be the picture built anew, at every zoom, whatever
-// moved, also off the board and onto the frame.
-TEST(Bildbauer, UpdatingOnlyChangedRowsGivesTheFullPicture) {
-    for (float zoom : {1.0F, 2.0F, 0.5F, 1.1F, 3.7F}) {
-        Malflaeche mal;
-        mal.setzeZoom(zoom);
-        mal.NeuesRechteck(10, 10, 300, 400);
-        auto ball = NewKreis(50, 60, 10);
-        mal.Hinzu(ball);
-        const int breite = 700;
-        const int hoehe = 900;
-        std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
-        std::vector<std::uint32_t> neu(bild.size());
-        Bildbauer bauer;
-        bauer.Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
-        Matrix gezeigt = *mal.Matrix();
-        for (const auto& [x, y] :
-             std::vector<std::pair<int, int>>{{53, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
-            const Matrix vorher = gezeigt;
-            ball->SetX(x);
-            ball->SetY(y);
-            mal.NeuZeichen();
-            const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), gezeigt, breite, hoehe, bild.data(), breite);
-            Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, neu.data(), breite);
-            EXPECT_TRUE(bild == neu) << "zoom " << zoom << ", ball at " << x << "," << y;
-            EXPECT_TRUE(gezeigt == *mal.Matrix()) << "the shown cells took on the change";
-            if (vorher == *mal.Matrix()) {
-                EXPECT_TRUE(bereich.leer()) << "nothing changed, nothing written";
-            }
-        }
-    }
-}
-
-TEST(Bildbauer, ASmallMoveRewritesFewRows) {
+// A small move of a figure rewrites only the pixels of the cells it changed.
+TEST(Bildbauer, ASmallMoveRewritesOnlyTheChangedCellsBox) {
     Malflaeche mal;
     auto ball = NewKreis(50, 60, 10);
     mal.Hinzu(ball);
     std::vector<std::uint32_t> bild(400 * 510);
     Bildbauer bauer;
-    bauer.Baue(mal.Aufnahme(), 400, 510, bild.data(), 400);
-    Matrix gezeigt = *mal.Matrix();
-    ball->SetX(51);
-    mal.NeuZeichen();
-    const Zeilenbereich bereich = bauer.BaueNach(mal.Aufnahme(), gezeigt, 400, 510, bild.data(), 400);
-    // Rows 60 to 80 changed: the groups of eight from 56 to 87.
-    EXPECT_EQ(bereich.von, 56);
-    EXPECT_EQ(bereich.bis, 88);
+    bauer.Aktualisiere(mal, 400, 510, bild.data(), 400, true);
+    mal.VerschiebeObjektNach(ball, 51, 60);
+    const Bildkasten kasten = bauer.Aktualisiere(mal, 400, 510, bild.data(), 400, false);
+    // The circle's square was columns 50 to 70, rows 60 to 80; it now starts one column later.
+    EXPECT_EQ(kasten.X, 50);
+    EXPECT_EQ(kasten.Y, 60);
+    EXPECT_EQ(kasten.Breite, 22);
+    EXPECT_EQ(kasten.Hoehe, 21);
 }
 
 using test::Zaehler;
