@@ -126,12 +126,19 @@ void BrettAnsicht::Veralten() {
     update();
 }
 
+QSize BrettAnsicht::geraetegroesse() const {
+    const qreal verhaeltnis = devicePixelRatioF();
+    return {static_cast<int>(std::lround(width() * verhaeltnis)),
+            static_cast<int>(std::lround(height() * verhaeltnis))};
+}
+
 QRect BrettAnsicht::BaueBildWennNoetig() {
     const qreal verhaeltnis = devicePixelRatioF();
-    const int breite = static_cast<int>(std::lround(width() * verhaeltnis));
-    const int hoehe = static_cast<int>(std::lround(height() * verhaeltnis));
-    if (bild.width() != breite || bild.height() != hoehe) {
-        bild = QImage(breite, hoehe, QImage::Format_RGB32);
+    const QSize groesse = geraetegroesse();
+    const int breite = groesse.width();
+    const int hoehe = groesse.height();
+    if (bild.size() != groesse) {
+        bild = QImage(groesse, QImage::Format_RGB32);
         ganzNeu = true;
     }
     if (!veraltet.load() && !ganzNeu) {
@@ -162,10 +169,7 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
     // screen never shows a change in part (a text's new glyphs beside its old ones, a figure's
     // cells beside where it was), and a change not yet built comes with the next frame. Only a
     // picture of the wrong size is built for a part too; what it rewrote elsewhere is painted next.
-    const qreal verhaeltnis = devicePixelRatioF();
-    const bool passt = bild.width() == static_cast<int>(std::lround(width() * verhaeltnis)) &&
-                       bild.height() == static_cast<int>(std::lround(height() * verhaeltnis));
-    if (!passt || QRegion(rect()).subtracted(e->region()).isEmpty()) {
+    if (bild.size() != geraetegroesse() || QRegion(rect()).subtracted(e->region()).isEmpty()) {
         const QRect geaendert = BaueBildWennNoetig();
         if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
             zeigeAn(geaendert);

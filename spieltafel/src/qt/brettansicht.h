@@ -67,6 +67,8 @@ private:
     void ticke();
     // Paints the region with the next frame.
     void zeigeAn(const QRect& region);
+    // The view's size in device pixels, the picture's size.
+    [[nodiscard]] QSize geraetegroesse() const;
 
     std::shared_ptr<Malflaeche> mal;
     Eingabe& eingabe;
