@@ -145,18 +145,7 @@ if(fehlend)
 endif()
 
 # Installed into a fresh prefix and built there, as a student's game is.
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BAUORDNER} --prefix ${ARBEIT}/prefix
-                OUTPUT_QUIET RESULT_VARIABLE r)
-if(r)
-  message(FATAL_ERROR "install failed")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${quellen} -B ${ARBEIT}/bau -DCMAKE_PREFIX_PATH=${ARBEIT}/prefix
-                        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${COMPILER}
-                        "-DCMAKE_CXX_FLAGS=${FLAGS} ${WARNUNGEN}" RESULT_VARIABLE r)
-if(r)
-  message(FATAL_ERROR "the guide's CMakeLists.txt does not configure against the installed package")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBEIT}/bau RESULT_VARIABLE r)
-if(r)
-  message(FATAL_ERROR "an example of ${ANLEITUNG} does not build (the compiler names its line above)")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../gemeinsam/paketbau.cmake)
+baue_gegen_installiertes_paket(${quellen} "${FLAGS} ${WARNUNGEN}"
+  "the guide's CMakeLists.txt does not configure against the installed package"
+  "an example of ${ANLEITUNG} does not build (the compiler names its line above)")
