@@ -77,7 +77,10 @@ protected:
 
     // Throws one flick from the ball's centre and checks every question, the ball's place and the
     // picture; then taps an empty cell, which ends the selection, so the next flick grabs anew.
-    void werfe(const Wurf& w, int richtung, const std::string& wer) {
+    // Each key of tasten is pressed in the burst right after the move it is paired with (counted
+    // from 1), and its name must be heard right after that move's question.
+    void werfe(const Wurf& w, int richtung, const std::string& wer,
+               const std::vector<std::pair<int, std::string>>& tasten = {}) {
         const Punkt druck{(kugel.x + kugelradius) * zoom, (kugel.y + kugelradius) * zoom};
         std::vector<std::string> befehl = MausNach(brett, druck.x, druck.y);
         befehl.insert(befehl.end(), {"mousedown", "1"});
@@ -86,6 +89,9 @@ protected:
             zuege.push_back({druck.x + i * w.dx * richtung, druck.y + i * w.dy * richtung});
             const std::vector<std::string> zug = MausNach(brett, zuege.back().x, zuege.back().y);
             befehl.insert(befehl.end(), zug.begin(), zug.end());
+            for (const auto& [nach, taste] : tasten) {
+                if (nach == i) befehl.insert(befehl.end(), {"key", "--delay", "0", taste});
+            }
         }
         befehl.insert(befehl.end(), {"mouseup", "1"});
 
@@ -107,6 +113,13 @@ protected:
             erwartet.push_back(zeile("Verschoben", kugelNach(zuege[i - 1])));
         const Punkt ende = kugelNach(zuege.back());
         erwartet.push_back(zeile("Losgelassen", ende));
+        // The question of move i (from 1) is line i - erster - 1; a key after it comes next. Keys
+        // are put in from the last, so that each one's place is still counted in questions alone.
+        for (auto t = tasten.rbegin(); t != tasten.rend(); ++t) {
+            const auto nachZeile = static_cast<std::ptrdiff_t>(t->first) - static_cast<std::ptrdiff_t>(erster);
+            ASSERT_GE(nachZeile, 1) << wer << ": a key before the drag's first step";
+            erwartet.insert(erwartet.begin() + nachZeile, "Taste \"" + t->second + "\"");
+        }
 
         server.Xdotool(befehl);
         std::vector<std::string> gefragt;
@@ -165,6 +178,23 @@ TEST_F(Wuerfe, EveryQuickMoveIsAStepAndTheBallEndsUnderTheReleasedPointer) {
 
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
     EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{});
+}
+
+// Keys pressed in the middle of a flick, sent in the same burst as its moves: each one is heard
+// between the two steps it came between, none overtakes a move or is overtaken by one.
+TEST_F(Wuerfe, KeysAmongTheMovesOfAFlickAreHeardBetweenTheStepsTheyCameBetween) {
+    server.Xdotool({"windowfocus", "--sync", std::to_string(fenster.id)});
+    const Wurf w{"30 moves of 1 unit with keys among them", 1, 0, 30};
+    const std::vector<std::pair<int, std::string>> tasten{{4, "F5"}, {5, "F6"}, {11, "F7"}, {20, "F8"}, {29, "F9"}};
+    for (int runde = 1; runde <= 3; ++runde) {
+        for (const int richtung : {1, -1}) {
+            werfe(w, richtung,
+                  std::string(w.beschreibung) + (richtung > 0 ? "" : ", reversed") + ", round " + std::to_string(runde),
+                  tasten);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "brettansicht.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -52,6 +53,7 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     bildtakt.setTimerType(Qt::PreciseTimer);
     connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
+    zugweg = Zugweg::Fuer(*this, [this](QPoint ort) { bewegeKurz(ort); });
 }
 
 BrettAnsicht::~BrettAnsicht() {
@@ -192,13 +194,40 @@ void BrettAnsicht::resizeEvent(QResizeEvent* e) {
 }
 
 void BrettAnsicht::mousePressEvent(QMouseEvent* e) {
+    halte(*e);
     eingabe.Gedrueckt(zeigerknopf(*e));
     e->accept();
 }
 
-void BrettAnsicht::mouseMoveEvent(QMouseEvent* e) { eingabe.Bewegt(zeigerknopf(*e)); }
+void BrettAnsicht::mouseMoveEvent(QMouseEvent* e) {
+    const Zeigerknopf knopf = zeigerknopf(*e);
+    // Before a press or release the toolkit moves to its point first: after a drag that came the
+    // short way, that repeats the last move the board had, and is no step.
+    const bool wiederholt =
+        kurzerZug && kurzerZug->X == knopf.X && kurzerZug->Y == knopf.Y && kurzerZug->Gehalten == knopf.Gehalten;
+    kurzerZug.reset();
+    if (!wiederholt) {
+        eingabe.Bewegt(knopf);
+    }
+}
 
-void BrettAnsicht::mouseReleaseEvent(QMouseEvent* e) { eingabe.Losgelassen(zeigerknopf(*e)); }
+void BrettAnsicht::mouseReleaseEvent(QMouseEvent* e) {
+    halte(*e);
+    eingabe.Losgelassen(zeigerknopf(*e));
+}
+
+void BrettAnsicht::halte(const QMouseEvent& e) {
+    kurzerZug.reset();
+    if (zugweg) {
+        zugweg->Halte(e.buttons() != Qt::NoButton);
+    }
+}
+
+void BrettAnsicht::bewegeKurz(QPoint ort) {
+    kurzerZug = Zeigerknopf{static_cast<float>(ort.x()), static_cast<float>(ort.y()), KeinKnopf,
+                            knoepfe(QGuiApplication::mouseButtons())};
+    eingabe.Bewegt(*kurzerZug);
+}
 
 void BrettAnsicht::wheelEvent(QWheelEvent* e) {
     QPoint schritt = e->angleDelta();

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <spieltafel/malflaeche.h>
 
 #include "bild.h"
 #include "eingabe.h"
+#include "zugweg.h"
 #include "zustellung.h"
 
 namespace spieltafel::qt {
@@ -69,6 +71,10 @@ private:
     void zeigeAn(const QRect& region);
     // The view's size in device pixels, the picture's size.
     [[nodiscard]] QSize geraetegroesse() const;
+    // A press or release the toolkit delivered: whether the board still holds the pointer.
+    void halte(const QMouseEvent& e);
+    // A move of a drag that came the short way.
+    void bewegeKurz(QPoint ort);
 
     std::shared_ptr<Malflaeche> mal;
     Eingabe& eingabe;
@@ -86,6 +92,10 @@ private:
     QRect auszustellen;
     // Set on the GUI thread when the zoom or the size changed: every row must be written again.
     bool ganzNeu = true;
+    // The short way for a drag's moves, where there is one, and the last move it took: the toolkit
+    // repeats that one before a release or press, as it did not see it.
+    std::unique_ptr<Zugweg> zugweg;
+    std::optional<Zeigerknopf> kurzerZug;
     Bildbauer bauer;
     QImage bild;
     int aufbauten = 0;
