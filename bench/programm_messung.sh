@@ -3,7 +3,7 @@
 # memory, CPU while idle with the stopwatch running, and CPU per 1,000 real drag steps; then, with
 # the drag harness in ../shared/ziehmessung (drive.sh), the game's CPU per 1,000 drag steps against
 # the peer program on Tk's canvas and against the game on a board with 100,000 more figures, each
-# measured interleaved, ZIEH_LAEUFE times (default 3), and compared by their medians.
+# measured interleaved, ZIEH_LAEUFE times (default 5), and compared by their medians.
 # Usage: bench/programm_messung.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
@@ -100,7 +100,7 @@ if [[ -z $harness ]]; then
   echo "drag steps against Tk: skipped, no drag harness in ../shared/ziehmessung (or ZIEHMESSUNG)"
   exit 0
 fi
-laeufe=${ZIEH_LAEUFE:-3}
+laeufe=${ZIEH_LAEUFE:-5}
 frei=$((anzeige + 1))
 while [[ -e /tmp/.X$frei-lock || -e /tmp/.X11-unix/X$frei ]]; do frei=$((frei + 1)); done
 # One run: "cpu xserver" per 1,000 steps.
