@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include <spieltafel/spieltafel.h>
 
 #include "ja_sager.h"
@@ -23,23 +25,36 @@ void sende(QWidget* ziel, QEvent::Type typ, QPointF p, Qt::MouseButton knopf, Qt
     QApplication::sendEvent(ziel, &e);
 }
 
-void BM_ZiehschrittFenster(benchmark::State& state) {
+// A board with a rectangle, a draggable circle and so many more plain circles, shown in a window
+// whose raster fits the board at the zoom; messe gets the window. The board then forgets the window,
+// as closing it would make it do.
+template <class Messung>
+void imFenster(benchmark::State& state, std::int64_t kreise, int zoom, Messung messe) {
     Spieltafel brett;
     brett.NeuesRechteck(120, 200, 40, 40);
     brett.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
-    for (int i = 0; i < state.range(0); ++i) {
+    for (std::int64_t i = 0; i < kreise; ++i) {
         brett.Mal->Hinzu(NewKreis((i * 37) % 380, (i * 53) % 480, 8));
     }
-    const int zoom = static_cast<int>(state.range(1));
     {
         qt::Hauptfenster fenster(brett);
         fenster.resize(400 * zoom + 8, 500 * zoom + 49);
         brett.aendereZoom(std::to_string(zoom));
         fenster.show();
-        if (!QTest::qWaitForWindowExposed(&fenster)) {
+        if (QTest::qWaitForWindowExposed(&fenster)) {
+            messe(fenster);
+        } else {
             state.SkipWithError("window not exposed");
-            return;
         }
+    }
+    brett.Fenster = nullptr;
+    brett.LabelTime = nullptr;
+    brett.LabelText = nullptr;
+}
+
+void BM_ZiehschrittFenster(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(1));
+    imFenster(state, state.range(0), zoom, [&](qt::Hauptfenster& fenster) {
         qt::BrettAnsicht* ansicht = fenster.Ansicht();
         const float z = static_cast<float>(zoom);
         sende(ansicht, QEvent::MouseButtonPress, {60 * z, 310 * z}, Qt::LeftButton, Qt::LeftButton);
@@ -54,10 +69,7 @@ void BM_ZiehschrittFenster(benchmark::State& state) {
         }
         sende(ansicht, QEvent::MouseButtonRelease, {x * z, 310 * z}, Qt::LeftButton, Qt::NoButton);
         state.counters["bildaufbauten"] = ansicht->Bildaufbauten();
-    }
-    brett.Fenster = nullptr;
-    brett.LabelTime = nullptr;
-    brett.LabelText = nullptr;
+    });
 }
 BENCHMARK(BM_ZiehschrittFenster)->Args({0, 1})->Args({998, 1})->Args({0, 4})->Unit(benchmark::kMicrosecond);
 
@@ -65,28 +77,13 @@ BENCHMARK(BM_ZiehschrittFenster)->Args({0, 1})->Args({998, 1})->Args({0, 4})->Un
 // at zoom 4 (1600 x 2000). With QT_QPA_PLATFORM=xcb under an X server this includes handing the
 // pixels to the server, the part that the toolkit's ways of doing so (shared memory or not) change.
 void BM_VollesBildFenster(benchmark::State& state) {
-    Spieltafel brett;
-    brett.NeuesRechteck(120, 200, 40, 40);
-    brett.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
-    const int zoom = static_cast<int>(state.range(0));
-    {
-        qt::Hauptfenster fenster(brett);
-        fenster.resize(400 * zoom + 8, 500 * zoom + 49);
-        brett.aendereZoom(std::to_string(zoom));
-        fenster.show();
-        if (!QTest::qWaitForWindowExposed(&fenster)) {
-            state.SkipWithError("window not exposed");
-            return;
-        }
+    imFenster(state, 0, static_cast<int>(state.range(0)), [&](qt::Hauptfenster& fenster) {
         qt::BrettAnsicht* ansicht = fenster.Ansicht();
         for (auto _ : state) {
             ansicht->Veralten();
             ansicht->repaint();
         }
-    }
-    brett.Fenster = nullptr;
-    brett.LabelTime = nullptr;
-    brett.LabelText = nullptr;
+    });
 }
 BENCHMARK(BM_VollesBildFenster)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
