@@ -19,6 +19,7 @@ namespace {
 
 using test::Aufzeichner;
 
+using test::unterschied;
 using test::Zaehler;
 
 // A recording receiver that may also act on the board while it answers: bei(question, name) runs
@@ -61,21 +62,6 @@ std::unique_ptr<Matrix> neuGezeichnet(const Malflaeche& mal) {
     for (const auto& o : mal.Objekte()) o->Zeichnen(*m);
     for (const auto& v : mal.Klickbar()) v->Objekt->Zeichnen(*m);
     return m;
-}
-
-// Empty when both matrices agree, else the first cell where they differ (a matrix is too large to
-// be printed whole).
-std::string unterschied(const Matrix& ist, const Matrix& soll) {
-    if (ist == soll) return {};
-    for (std::int64_t x = 0; x < BrettBreite; ++x) {
-        for (std::int64_t y = 0; y < BrettHoehe; ++y) {
-            if (ist.Gesetzt(x, y) != soll.Gesetzt(x, y)) {
-                return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                       (ist.Gesetzt(x, y) ? "black" : "white");
-            }
-        }
-    }
-    return {};
 }
 
 // Empty when the surface shows exactly its figures.
