@@ -9,7 +9,8 @@
 //
 // The rules: a press starts a gesture when it is the only button held. A move with buttons held
 // becomes a drag once it is 2 units or more from the press along an axis, unless the right button
-// alone is held; from then on every move is a drag step. A release after a drag is its last step
+// alone is held; from then on every move is a drag step, and until a figure is grabbed it is looked
+// for at the press's board cell (converted at the zoom of the press). A release after a drag is its last step
 // when it lies elsewhere than the last step, then the drag's end; a release without a drag inside
 // the region is a tap (left) or a secondary tap (right), but never the first release after a drag.
 // A gesture ends when no button is held any more.
@@ -48,6 +49,7 @@ public:
         if (e.Gehalten != e.Knopf) return;
         druckX = e.X;
         druckY = e.Y;
+        druck = Brettstelle{Brettpunkt(e.X, mal.Zoom()), Brettpunkt(e.Y, mal.Zoom())};
         gedrueckt_ = true;
         ziehend = false;
         nachZiehen = false;
@@ -61,13 +63,13 @@ public:
             ziehend = true;
         }
         letzte = e;
-        mal.Dragged({e.X, e.Y});
+        mal.Dragged({e.X, e.Y}, druck);
     }
 
     void losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
         if (!gedrueckt_) return;
         if (ziehend) {
-            if (e.X != letzte.X || e.Y != letzte.Y) mal.Dragged({e.X, e.Y});
+            if (e.X != letzte.X || e.Y != letzte.Y) mal.Dragged({e.X, e.Y}, druck);
             mal.DragEnd();
             ziehend = false;
             nachZiehen = true;
@@ -91,6 +93,7 @@ private:
     Malflaeche& mal;
     float druckX = 0;
     float druckY = 0;
+    Brettstelle druck;
     Zeigerknopf letzte;
     bool gedrueckt_ = false;
     bool ziehend = false;

@@ -29,6 +29,8 @@ void Gestenerkennung::Gedrueckt(const Zeigerknopf& e) {
     }
     druckX = e.X;
     druckY = e.Y;
+    const float zoom = mal->Zoom();
+    druckStelle = Brettstelle{Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)};
     gedrueckt = true;
     ziehend = false;
     nachZiehen = false;
@@ -49,7 +51,7 @@ void Gestenerkennung::Bewegt(const Zeigerknopf& e) {
     }
     letzteX = e.X;
     letzteY = e.Y;
-    mal->Dragged(Zeigerereignis{e.X, e.Y});
+    mal->Dragged(Zeigerereignis{e.X, e.Y}, druckStelle);
 }
 
 void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
@@ -59,7 +61,7 @@ void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
     if (ziehend) {
         // Moves may have been merged on their way here; the figure ends under the released pointer.
         if (e.X != letzteX || e.Y != letzteY) {
-            mal->Dragged(Zeigerereignis{e.X, e.Y});
+            mal->Dragged(Zeigerereignis{e.X, e.Y}, druckStelle);
         }
         ziehend = false;
         nachZiehen = true;

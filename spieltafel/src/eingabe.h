@@ -41,10 +41,11 @@ struct Zeigerknopf {
 ///
 /// A press starts a gesture when it is the only button held; a move of 2 logical units from the
 /// press along either axis, with any buttons held but the right one alone, makes it a drag, and
-/// every later move is a drag step. A release after a drag ends it (its own position is the last
-/// step when the pointer moved since the last step seen); a release without a drag inside the
-/// board region is a tap (left button) or a secondary tap (right button); the first release after
-/// a drag is never a tap. Not thread-safe: the event thread alone drives it.
+/// every later move is a drag step. Each step carries the board cell of the press, at the zoom of
+/// the press: a drag grabs the figure that was pressed, however far its first move jumps. A release after a drag ends
+/// it (its own position is the last step when the pointer moved since the last step seen); a release without a drag
+/// inside the board region is a tap (left button) or a secondary tap (right button); the first release after a drag is
+/// never a tap. Not thread-safe: the event thread alone drives it.
 class Gestenerkennung {
 public:
     explicit Gestenerkennung(std::shared_ptr<Malflaeche> mal) : mal(std::move(mal)) {}
@@ -58,6 +59,7 @@ private:
     std::shared_ptr<Malflaeche> mal;
     float druckX = 0;
     float druckY = 0;
+    Brettstelle druckStelle;
     float letzteX = 0;
     float letzteY = 0;
     bool gedrueckt = false;

@@ -425,7 +425,11 @@ void Malflaeche::Tapped(Zeigerereignis e) {
 
 void Malflaeche::TappedSecondary(Zeigerereignis /*e*/) {}
 
-void Malflaeche::Dragged(Zeigerereignis e) {
+void Malflaeche::Dragged(Zeigerereignis e) { ziehschritt(e, std::nullopt); }
+
+void Malflaeche::Dragged(Zeigerereignis e, Brettstelle druck) { ziehschritt(e, druck); }
+
+void Malflaeche::ziehschritt(Zeigerereignis e, std::optional<Brettstelle> druck) {
     std::shared_ptr<Verschiebbar> gewaehlt;
     bool verworfen = false;
     float z = 1;
@@ -448,19 +452,26 @@ void Malflaeche::Dragged(Zeigerereignis e) {
     if (gewaehlt) {
         ziehe(e, gewaehlt);
     } else {
-        greife(e);
+        greife(e, druck);
     }
 }
 
-void Malflaeche::greife(Zeigerereignis e) {
+void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     std::shared_ptr<Verschiebbar> kandidat;
     std::int64_t bx = 0;
     std::int64_t by = 0;
+    std::string wo;
     std::size_t anzahl = 0;
     {
         std::lock_guard lock(sperre);
-        bx = Brettpunkt(e.X, zoom);
-        by = Brettpunkt(e.Y, zoom);
+        // A quick first move may land beside the figure that was pressed: the press decides.
+        const Brettstelle schritt{Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)};
+        bx = druck ? druck->X : schritt.X;
+        by = druck ? druck->Y : schritt.Y;
+        if (spurAn()) {
+            wo = "drag step at " + punkt(schritt.X, schritt.Y) + (druck ? " (pressed at " + punkt(bx, by) + ")" : "") +
+                 ": ";
+        }
         anzahl = klickbar.size();
         // Every entry is tested and each hit replaces the last: the earliest registration wins.
         for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
@@ -469,7 +480,6 @@ void Malflaeche::greife(Zeigerereignis e) {
             }
         }
     }
-    const std::string wo = "drag step at " + punkt(bx, by) + ": ";
     if (!kandidat || !kandidat->Empfaenger) {
         if (spurAn()) {
             spure(wo + (kandidat

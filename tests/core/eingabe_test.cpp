@@ -71,28 +71,130 @@ INSTANTIATE_TEST_SUITE_P(
                    {"A f 100 100", "L f 100 100"}, {100, 100}},
         Gestenfall{"a move of 2 units is a drag; its release ends it and is no tap",
                    {{'P', 110, 110, L, L}, {'M', 112, 110, N, L}, {'M', 120, 130, N, L}, {'R', 120, 130, L, N}},
-                   {"A f 100 100", "V f 100 100", "L f 108 120"}, {108, 120}},
+                   {"A f 100 100", "V f 100 100", "L f 110 120"}, {110, 120}},
         Gestenfall{"a release away from the last move is the drag's last step: the figure ends under it",
                    {{'P', 110, 110, L, L}, {'M', 112, 110, N, L}, {'M', 120, 130, N, L}, {'R', 124, 135, L, N}},
-                   {"A f 100 100", "V f 100 100", "V f 108 120", "L f 112 125"}, {112, 125}},
+                   {"A f 100 100", "V f 100 100", "V f 110 120", "L f 114 125"}, {114, 125}},
         Gestenfall{"the right button alone never drags and its tap asks nobody",
                    {{'P', 110, 110, R, R}, {'M', 130, 140, N, R}, {'R', 130, 140, R, N}}, {}, {100, 100}},
-        Gestenfall{"the middle button drags",
+        Gestenfall{"the middle button drags; the pressed point ends under the released pointer",
                    {{'P', 110, 110, M, M}, {'M', 115, 110, N, M}, {'R', 115, 110, M, N}},
-                   {"A f 100 100", "L f 100 100"}, {100, 100}},
+                   {"A f 100 100", "L f 100 100"}, {105, 100}},
         Gestenfall{"a second button during a gesture belongs to it; the first release ends the drag",
                    {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'P', 115, 110, R, L | R},
                     {'R', 115, 110, R, L}, {'R', 115, 110, L, N}},
-                   {"A f 100 100", "L f 100 100"}, {100, 100}},
+                   {"A f 100 100", "L f 100 100"}, {105, 100}},
         Gestenfall{"a drag's release is no tap; a tap after it frees the surface, the next one asks",
                    {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'R', 115, 110, L, N},
                     {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
-                   {"A f 100 100", "L f 100 100", "A f 100 100", "L f 100 100"}, {100, 100}},
+                   {"A f 100 100", "L f 100 100", "A f 105 100", "L f 105 100"}, {105, 100}},
         Gestenfall{"a release outside the board region after no drag is no tap",
                    {{'P', 110, 110, L, L}, {'R', -0.6F, 110, L, N}}, {}, {100, 100}},
         Gestenfall{"a move without a press does nothing", {{'M', 130, 130, N, L}, {'R', 130, 130, L, N}}, {},
                    {100, 100}}));
 // clang-format on
+
+// A quick first move: a real mouse reports it as one jump, often off the figure that was pressed.
+struct Wurffall {
+    const char* figur;
+    char art;  // 'K' circle (x, y, r), 'R' rectangle (x, y, b, h)
+    std::int64_t x, y, a, b;
+    float zoom;
+    // The press and the first move, in board cells from the press; a second move of 3 cells
+    // further right and the release follow.
+    std::int64_t druckX, druckY, sprungX, sprungY;
+    bool gegriffen;
+};
+
+void PrintTo(const Wurffall& f, std::ostream* os) {
+    *os << f.figur << " at zoom " << f.zoom << ", pressed at " << f.druckX << "," << f.druckY << ", first move "
+        << f.sprungX << "," << f.sprungY;
+}
+
+class Wuerfe : public testing::TestWithParam<Wurffall> {};
+
+// The figure pressed is the figure grabbed, and the pressed point stays under the pointer: the
+// figure ends where the release puts that point. A drag begun beside every figure grabs nothing.
+TEST_P(Wuerfe, ADragGrabsTheFigureThatWasPressed) {
+    const Wurffall& f = GetParam();
+    auto mal = NewMalflaeche();
+    mal->setzeZoom(f.zoom);
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    std::shared_ptr<Geo> figur;
+    if (f.art == 'K') {
+        figur = mal->NeuerKreisInteraktiv(empfaenger, "f", f.x, f.y, f.a);
+    } else {
+        figur = mal->NeuesRechteckInteraktiv(empfaenger, "f", f.x, f.y, f.a, f.b);
+    }
+    // The centre of a cell at this zoom, in logical units.
+    const auto ort = [&](std::int64_t zelle) { return (static_cast<float>(zelle) + 0.5F) * f.zoom; };
+    const std::int64_t losX = f.druckX + f.sprungX + 3;
+    const std::int64_t losY = f.druckY + f.sprungY;
+    Gestenerkennung gesten(mal);
+    gesten.Gedrueckt({ort(f.druckX), ort(f.druckY), L, L});
+    gesten.Bewegt({ort(f.druckX + f.sprungX), ort(f.druckY + f.sprungY), N, L});
+    gesten.Bewegt({ort(losX), ort(losY), N, L});
+    gesten.Losgelassen({ort(losX), ort(losY), L, N}, 800, 1000);
+    if (f.gegriffen) {
+        EXPECT_EQ(figur->GetX(), f.x + losX - f.druckX);
+        EXPECT_EQ(figur->GetY(), f.y + losY - f.druckY);
+        ASSERT_FALSE(empfaenger->fragen.empty());
+        EXPECT_EQ(empfaenger->fragen.front(), "A f " + std::to_string(f.x) + " " + std::to_string(f.y));
+        EXPECT_EQ(mal->DragX(), f.druckX - f.x);
+        EXPECT_EQ(mal->DragY(), f.druckY - f.y);
+    } else {
+        EXPECT_EQ(std::make_pair(figur->GetX(), figur->GetY()), std::make_pair(f.x, f.y));
+        EXPECT_TRUE(empfaenger->fragen.empty());
+        EXPECT_FALSE(mal->Dragging());
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Tabelle, Wuerfe,
+    testing::Values(
+        // A pen of radius 4 pressed at its centre (104, 104).
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 1, 104, 104, 1, 0, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 1, 104, 104, 5, 0, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 1, 104, 104, 10, -7, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 1, 104, 104, 40, 0, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 2, 104, 104, 1, 0, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 2, 104, 104, 5, 5, true},
+        Wurffall{"pen", 'K', 100, 100, 4, 0, 2, 104, 104, -40, 0, true},
+        // The ball of the throwing game, radius 10, pressed 3 cells right of its centre.
+        Wurffall{"ball", 'K', 35, 358, 10, 0, 1, 48, 368, 10, 0, true},
+        Wurffall{"ball", 'K', 35, 358, 10, 0, 1, 48, 368, 20, -6, true},
+        Wurffall{"ball", 'K', 35, 358, 10, 0, 1, 48, 368, 40, -40, true},
+        Wurffall{"ball", 'K', 35, 358, 10, 0, 2, 48, 368, 12, 0, true},
+        // A large square pressed near its corner, and a jump that stays on it.
+        Wurffall{"square", 'R', 100, 100, 40, 40, 1, 102, 139, 30, 30, true},
+        Wurffall{"square", 'R', 100, 100, 40, 40, 2, 139, 101, 20, 0, true},
+        // Pressed beside the figure, the first move lands on it: nothing is grabbed.
+        Wurffall{"pen beside", 'K', 100, 100, 4, 0, 1, 94, 104, 10, 0, false},
+        Wurffall{"pen beside", 'K', 100, 100, 4, 0, 2, 94, 104, 10, 0, false},
+        Wurffall{"square beside", 'R', 100, 100, 40, 40, 1, 90, 120, 20, 0, false}));
+// clang-format on
+
+// A press at one zoom and a drag at another: the press's cell is taken at the zoom of the press,
+// and the trace tells where the drag was pressed.
+TEST(Wurf, ThePressIsConvertedAtTheZoomOfThePress) {
+    auto mal = NewMalflaeche();
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    auto stift = mal->NeuerKreisInteraktiv(empfaenger, "stift", 100, 100, 4);
+    std::vector<std::string> spur;
+    mal->SetzeSpur([&](const std::string& zeile) { spur.push_back(zeile); });
+    Gestenerkennung gesten(mal);
+    gesten.Gedrueckt({104.5F, 104.5F, L, L});
+    mal->setzeZoom(2);
+    gesten.Bewegt({300, 300, N, L});
+    gesten.Losgelassen({300, 300, L, N}, 800, 1000);
+    EXPECT_EQ(empfaenger->fragen, (std::vector<std::string>{"A stift 100 100", "L stift 100 100"}));
+    EXPECT_EQ(std::make_pair(stift->GetX(), stift->GetY()), std::make_pair(146L, 146L));
+    ASSERT_FALSE(spur.empty());
+    EXPECT_EQ(spur.front(),
+              "drag step at 150,150 (pressed at 104,104): grabs \"stift\", MitMausAngeklickt -> true, at 100,100, "
+              "later steps keep the pointer 4,4 from its corner");
+}
 
 // A receiver that blocks until the test lets it go, and says when it has started.
 class Sperrer : public MausInterface {

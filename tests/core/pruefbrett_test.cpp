@@ -87,9 +87,9 @@ TEST(Pruefbrett, TheThrowingGameIsPlayedAndReadBack) {
     const std::shared_ptr<Geo> korb = pruef.Brett().Mal->Objekte().front();
     pruef.Vergehen(1234);
     EXPECT_EQ(pruef.Zeitanzeige(), "0001");
-    // Grabbed 3 cells right of the ball's centre (the first step of the drag), let go 3 cells right
-    // of the basket's centre.
-    pruef.Ziehe({Ort::Brett(ballX + 10, ballY + 10), Ort::Brett(ballX + 13, ballY + 10),
+    // Pressed 3 cells right of the ball's centre, the first move 3 cells further, let go 3 cells
+    // right of the basket's centre: the pressed point stays under the pointer.
+    pruef.Ziehe({Ort::Brett(ballX + 13, ballY + 10), Ort::Brett(ballX + 16, ballY + 10),
                  Ort::Brett(korb->GetX() + 23, korb->GetY() + 20)});
     EXPECT_EQ(pruef.LeseText(10, 15), "Sie haben 1234 Millisekunden benoetigt.");
     const auto ball = pruef.Brett().Mal->Klickbar().front()->Objekt;

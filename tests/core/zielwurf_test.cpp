@@ -45,14 +45,14 @@ protected:
         }
     }
 
-    // Grabs the ball at its centre and lets it go with the centre at (x, y): a press 3 units left of
-    // the centre, the first move (the drag's first step) onto it, then one move and the release.
+    // Grabs the ball at its centre and lets it go with the centre at (x, y): a press on the centre,
+    // the first move (the drag's first step) 3 units right of it, then one move and the release.
     void wirf(std::int64_t x, std::int64_t y) {
         auto ball = brett().Mal->Klickbar().front()->Objekt;
         const auto mitte = [](std::int64_t v) { return static_cast<double>(v + ballradius); };
         pruef->Tippe(Ort::Fenster(0, 0));  // frees the surface if an earlier drag left the ball selected
-        pruef->Ziehe({Ort::Fenster(mitte(ball->GetX()) - 3, mitte(ball->GetY())),
-                      Ort::Fenster(mitte(ball->GetX()), mitte(ball->GetY())),
+        pruef->Ziehe({Ort::Fenster(mitte(ball->GetX()), mitte(ball->GetY())),
+                      Ort::Fenster(mitte(ball->GetX()) + 3, mitte(ball->GetY())),
                       Ort::Fenster(static_cast<double>(x), static_cast<double>(y))});
     }
 

@@ -80,9 +80,9 @@ TEST(Aendern, TheBallFollowsThePointerWhileTheProgramRemovesPlacesAndRetexts) {
     };
     ASSERT_TRUE(warteAufKugel(150, 200)) << befund;
 
-    // As in the drag test: pressed on the centre (170, 220), grabbed 3 cells further right, each
+    // Pressed 3 cells right of the centre (173, 220), grabbed by a move 3 cells further right, each
     // step waiting for its question so that no two moves merge; the ball ends at (230, 275).
-    std::vector<std::string> druecken = MausNach(brett, 170, 220);
+    std::vector<std::string> druecken = MausNach(brett, 173, 220);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
     struct Schritt {
@@ -93,7 +93,7 @@ TEST(Aendern, TheBallFollowsThePointerWhileTheProgramRemovesPlacesAndRetexts) {
         std::int64_t kugelY;
     };
     const Schritt schritte[] = {
-        {173, 220, "Angeklickt kugel 150 200", 150, 200},
+        {176, 220, "Angeklickt kugel 150 200", 150, 200},
         {183, 225, "Verschoben kugel 150 200", 160, 205},
         {203, 245, "Verschoben kugel 160 205", 180, 225},
         {253, 295, "Verschoben kugel 180 225", 230, 275},

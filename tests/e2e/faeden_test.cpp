@@ -18,10 +18,10 @@ using Uhr = std::chrono::steady_clock;
 constexpr Dauer zuegig = 1000ms;
 
 // The two programs with a ball at (50, 50) and a mark at (300, 50) show this, and once the
-// rectangle has been added, that as well.
-spieltafel::Matrix kugelUndMarke(bool mitRechteck) {
+// rectangle has been added, that as well; a drag may have moved the ball's corner to kugelX.
+spieltafel::Matrix kugelUndMarke(bool mitRechteck, int kugelX = 50) {
     spieltafel::Matrix m;
-    spieltafel::Kreis(50, 50, 20).Zeichnen(m);
+    spieltafel::Kreis(kugelX, 50, 20).Zeichnen(m);
     spieltafel::Kreis(300, 50, 15).Zeichnen(m);
     if (mitRechteck) spieltafel::Rechteck(100, 300, 120, 60).Zeichnen(m);
     return m;
@@ -146,8 +146,9 @@ const std::string tasteZerbricht =
 
 TEST_F(Ausnahmen, AThrowingReceiverAndListenerAreReportedAndTheWindowGoesOn) {
     ASSERT_NO_FATAL_FAILURE(starte(E2E_AUSNAHMEN));
-    // Grabbed 3 cells right of the centre; the one step after it throws, counts as "no" and leaves
-    // the ball where it was; the release where that step was is no step of its own.
+    // Pressed on the centre and grabbed by the first move, 3 cells right; the one step after it
+    // throws, counts as "no" and leaves the ball where it was; the release where that step was is no
+    // step of its own, and it places the ball from the grab, with the pressed point under it.
     std::vector<std::string> ziehen = MausNach(brett, kugelMitteX, mitteY);
     ziehen.insert(ziehen.end(), {"mousedown", "1"});
     for (const int x : {kugelMitteX + 3, kugelMitteX + 30}) {
@@ -173,8 +174,9 @@ TEST_F(Ausnahmen, AThrowingReceiverAndListenerAreReportedAndTheWindowGoesOn) {
     tippe(markeMitteX, mitteY);
     EXPECT_EQ(programm->LeseZeile(), "Angeklickt marke 300 50") << programm->Fehlerausgabe();
     EXPECT_EQ(programm->LeseZeile(), "Losgelassen marke 300 50") << programm->Fehlerausgabe();
-    const Vergleich v = WarteAufBild(server, kugelUndMarke(true), 1.0F);
-    EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << "the ball moved, or the rectangle did not show";
+    const Vergleich v = WarteAufBild(server, kugelUndMarke(true, 53), 1.0F);
+    EXPECT_EQ(Unterschiede(v.ist, v.soll), "")
+        << "the ball is not where its grab put it, or the rectangle did not show";
 
     // The process ends by exiting, not by an abort.
     const std::optional<int> status = SchliesseBrett(server, *programm);

@@ -29,8 +29,8 @@ TEST(Ziehen, TheCircleFollowsThePointerAndTheReceiverIsAskedAtEveryStep) {
     const Brettlage brett = *anfang.brett;
 
     // Pressed on the centre (170, 220); the drag begins 3 cells further right and grabs the ball
-    // there, 23 and 20 cells from its corner. Each step waits for its question, so that no two
-    // moves can merge into one.
+    // where it was pressed, 20 cells from its corner each way. Each step waits for its question, so
+    // that no two moves can merge into one.
     std::vector<std::string> druecken = MausNach(brett, 170, 220);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
@@ -42,18 +42,18 @@ TEST(Ziehen, TheCircleFollowsThePointerAndTheReceiverIsAskedAtEveryStep) {
     const Schritt schritte[] = {
         {173, 220, "Angeklickt kugel 150 200"},
         {183, 225, "Verschoben kugel 150 200"},
-        {203, 245, "Verschoben kugel 160 205"},
-        {253, 295, "Verschoben kugel 180 225"},
+        {203, 245, "Verschoben kugel 163 205"},
+        {253, 295, "Verschoben kugel 183 225"},
     };
     for (const Schritt& s : schritte) {
         server.Xdotool(MausNach(brett, s.x, s.y));
         EXPECT_EQ(programm.LeseZeile(), s.frage) << "after the move to " << s.x << "," << s.y;
     }
     server.Xdotool({"mouseup", "1"});
-    EXPECT_EQ(programm.LeseZeile(), "Losgelassen kugel 230 275");
+    EXPECT_EQ(programm.LeseZeile(), "Losgelassen kugel 233 275");
 
-    const Vergleich danach = WarteAufBild(server, mitKugelBei(230, 275), 1.0F);
-    EXPECT_EQ(Unterschiede(danach.ist, danach.soll), "") << "the ball is not at (230, 275) alone";
+    const Vergleich danach = WarteAufBild(server, mitKugelBei(233, 275), 1.0F);
+    EXPECT_EQ(Unterschiede(danach.ist, danach.soll), "") << "the ball is not at (233, 275) alone";
 
     // The first tap after the drag ends the selection and asks nobody; the tap on the mark shows
     // that it was handled; the next tap on the ball asks click and release at its new place.
@@ -65,8 +65,8 @@ TEST(Ziehen, TheCircleFollowsThePointerAndTheReceiverIsAskedAtEveryStep) {
     EXPECT_EQ(programm.LeseZeile(), "Losgelassen marke 330 420");
     server.Xdotool(MausNach(brett, 245, 290));
     server.Xdotool({"click", "1"});
-    EXPECT_EQ(programm.LeseZeile(), "Angeklickt kugel 230 275");
-    EXPECT_EQ(programm.LeseZeile(), "Losgelassen kugel 230 275");
+    EXPECT_EQ(programm.LeseZeile(), "Angeklickt kugel 233 275");
+    EXPECT_EQ(programm.LeseZeile(), "Losgelassen kugel 233 275");
 
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
     EXPECT_EQ(programm.RestDerAusgabe(), std::vector<std::string>{});

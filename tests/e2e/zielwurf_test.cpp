@@ -119,15 +119,16 @@ TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
     Vergleich v = WarteAufBild(server, spielbild(korb, ball), 1.0F);
     ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "the board shows more than the basket and the ball";
 
-    // Grabbed 3 cells right of the centre: the ball then keeps that offset to the pointer, so the
-    // pointer ends 3 cells right of the basket's centre. Each step waits for the ball to arrive.
+    // Pressed 3 cells right of the centre: the ball then keeps that point under the pointer, so the
+    // pointer ends 3 cells right of the basket's centre. The first move, 3 cells further, grabs it;
+    // each step after it waits for the ball to arrive.
     const Zelle mitte{ball.x + ballradius, ball.y + ballradius};
     const Zelle griff{mitte.x + 3, mitte.y};
     const Zelle ziel{korb.x + korbseite / 2 + 3, korb.y + korbseite / 2};
-    std::vector<std::string> druecken = MausNach(brett, mitte.x, mitte.y);
+    std::vector<std::string> druecken = MausNach(brett, griff.x, griff.y);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
-    maus(griff.x, griff.y);
+    maus(griff.x + 3, griff.y);
     // The grab itself changes nothing on the screen; a pause keeps it apart from the next move.
     std::this_thread::sleep_for(100ms);
     for (int schritt = 1; schritt <= 4; ++schritt) {
@@ -199,13 +200,14 @@ TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
     ASSERT_EQ(koerbe.size(), 1U);
     const Zelle korb = koerbe[0];
 
-    // A throw with a pause in it, a wheel step out and back, and a throw after the sinking.
+    // A throw grabbed at the ball's centre with a pause in it, a wheel step out and back, and a throw
+    // after the sinking.
     std::vector<std::string> druecken = MausNach(brett, ball.x + ballradius, ball.y + ballradius);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
     server.Xdotool(MausNach(brett, ball.x + ballradius + 4, ball.y + ballradius));
     std::this_thread::sleep_for(200ms);
-    server.Xdotool(MausNach(brett, korb.x + 24, korb.y + 20));
+    server.Xdotool(MausNach(brett, korb.x + 20, korb.y + 20));
     server.Xdotool({"mouseup", "1"});
     const Zelle versenkt{korb.x + 10, korb.y + 10};
     ASSERT_TRUE(WarteBis([&] { return LeseText(BrettFoto(server, brett), 10, 15).rfind("Sie haben ", 0) == 0; }, 5s));

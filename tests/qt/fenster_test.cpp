@@ -144,7 +144,8 @@ TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
         EXPECT_TRUE(bild == neu) << "after the step to " << x;
     }
     maus(QEvent::MouseButtonRelease, {121.5, 310}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(empfaenger->fragen.back(), "L ball 108 300") << "grabbed 13 cells right of its corner";
+    EXPECT_EQ(empfaenger->fragen.back(), "L ball 111 300")
+        << "grabbed where it was pressed, 10 cells right of its corner";
 }
 
 // What one build changed is painted in one go. The window system may ask for a part of the board
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
               {{'P', {50, 50}, L}, {'M', {51.9, 50}, L}, {'R', {51.9, 50}, L}}, {"A f 0 0", "L f 0 0"}},
         Geste{"a move of 2 units is a drag; its release ends it and is no tap",
               {{'P', {50, 50}, L}, {'M', {52, 50}, L}, {'M', {60, 70}, L}, {'R', {60, 70}, L}},
-              {"A f 0 0", "V f 0 0", "L f 8 20"}},
+              {"A f 0 0", "V f 0 0", "L f 10 20"}},
         Geste{"the vertical axis counts alike", {{'P', {50, 50}, L}, {'M', {50, 48}, L}}, {"A f 0 0"}},
         Geste{"the right button alone never drags and its tap asks nobody",
               {{'P', {50, 50}, R}, {'M', {80, 90}, R}, {'R', {80, 90}, R}}, {}},
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"A f 0 0", "L f 0 0"}},
         Geste{"a drag that leaves the view goes on with negative positions",
               {{'P', {10, 10}, L}, {'M', {20, 10}, L}, {'M', {-20.5, -30}, L}, {'R', {-20.5, -30}, L}},
-              {"A f 0 0", "V f 0 0", "L f -40 -40"}},
+              {"A f 0 0", "V f 0 0", "L f -30 -40"}},
         Geste{"a release outside the view after no drag is no tap",
               {{'P', {10, 10}, L}, {'R', {-1, -1}, L}}, {}}));
 // clang-format on

@@ -47,6 +47,12 @@ struct Zeigerereignis {
     float Y = 0;
 };
 
+/// A board cell: column X, row Y.
+struct Brettstelle {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+};
+
 /// A scroll with its horizontal and vertical amounts; DY > 0 is the wheel turned away from the user.
 struct Scrollereignis {
     float DX = 0;
@@ -200,7 +206,12 @@ public:
     /// A secondary tap; does nothing.
     void TappedSecondary(Zeigerereignis e);
     /// One drag step: grabs a figure at the first step, moves the grabbed one at every later step.
+    /// Until a figure is grabbed, it is looked for at the step's own board point.
     void Dragged(Zeigerereignis e);
+    /// One drag step of a drag whose press lay on board cell druck (converted at the zoom of the
+    /// press): until a figure is grabbed, the figure is looked for at druck and the grab offset is
+    /// taken from there, so a quick first move that leaves the pressed figure still grabs it.
+    void Dragged(Zeigerereignis e, Brettstelle druck);
     /// The end of a drag.
     void DragEnd();
 
@@ -260,8 +271,11 @@ private:
         std::uint64_t tief = 0;
     };
 
-    // The first step of a drag: which figure the pointer grabs, if its receiver lets it.
-    void greife(Zeigerereignis e);
+    // A drag step, with the press that began the drag where the front end knows it.
+    void ziehschritt(Zeigerereignis e, std::optional<Brettstelle> druck);
+    // The first step of a drag: which figure under the press (or, without one, under the step)
+    // the drag grabs, if its receiver lets it.
+    void greife(Zeigerereignis e, std::optional<Brettstelle> druck);
     // A later step: the grabbed figure follows the pointer, if its receiver lets it.
     void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt);
     // Places the figure at the pointer's board point less the grab offset; the caller holds the lock.
