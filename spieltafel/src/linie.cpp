@@ -111,20 +111,26 @@ Schritt schrittBei(const Bahn& b, std::uint64_t i) noexcept {
 
 }  // namespace
 
+// Each tells the board once both ends have moved, so that a redraw between them cannot take the
+// line as finished.
 void Linie::SetX(std::int64_t x) {
     const std::int64_t alt = X.exchange(x, std::memory_order_relaxed);
     verschiebe(X2, Breit(x) - alt);
+    melde();
 }
 
 void Linie::SetY(std::int64_t y) {
     const std::int64_t alt = Y.exchange(y, std::memory_order_relaxed);
     verschiebe(Y2, Breit(y) - alt);
+    melde();
 }
 
 void Linie::Verschieben(std::int64_t dx, std::int64_t dy) {
-    Punkt::Verschieben(dx, dy);
+    verschiebe(X, dx);
+    verschiebe(Y, dy);
     verschiebe(X2, dx);
     verschiebe(Y2, dy);
+    melde();
 }
 
 bool Linie::IstEnthalten(std::int64_t x, std::int64_t y) const {

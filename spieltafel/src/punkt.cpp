@@ -1,6 +1,7 @@
 #include <spieltafel/punkt.h>
 
 #include "breit.h"
+#include "figurmelder.h"
 
 namespace spieltafel {
 
@@ -15,9 +16,26 @@ void verschiebe(std::atomic<std::int64_t>& wert, std::int64_t d) noexcept {
 
 }  // namespace
 
+void Punkt::melde() const noexcept {
+    if (const std::shared_ptr<Figurmelder> m = melder.load(std::memory_order_acquire)) {
+        m->Geaendert(this);
+    }
+}
+
+void Punkt::SetX(std::int64_t x) {
+    X.store(x, std::memory_order_relaxed);
+    melde();
+}
+
+void Punkt::SetY(std::int64_t y) {
+    Y.store(y, std::memory_order_relaxed);
+    melde();
+}
+
 void Punkt::Verschieben(std::int64_t dx, std::int64_t dy) {
     verschiebe(X, dx);
     verschiebe(Y, dy);
+    melde();
 }
 
 bool Punkt::IstEnthalten(std::int64_t x, std::int64_t y) const { return x == GetX() && y == GetY(); }

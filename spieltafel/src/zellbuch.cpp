@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "zuschnitt.h"
 
@@ -65,7 +66,12 @@ void sucheGesetzte(bool* anfang, std::size_t laenge, Fund&& f) {
 
 Zellbuch::Zellbuch() : matrix(NewMatrix()), anzahl(alleZellen, 0), skizze(std::make_unique<Matrix>()) {}
 
-Zellbuch::~Zellbuch() = default;
+Zellbuch::~Zellbuch() {
+    // The figures that outlive the board stop telling it of their changes.
+    for (const auto& [figur, s] : figuren) {
+        melderAb(s);
+    }
+}
 
 // ---- The lists ------------------------------------------------------------------------------------
 
@@ -84,9 +90,48 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
                 : typ == typeid(Text)     ? Art::Text
                 : typ == typeid(Linie)    ? Art::Linie
                                           : Art::Eigen;
+        // Every kind the book knows is a Punkt; a figure on two boards tells the last one.
+        if (s.art != Art::Eigen) {
+            static_cast<const Punkt&>(g).melder.store(meldestelle, std::memory_order_release);
+        }
     }
     merkeVor(s);
     return s;
+}
+
+void Zellbuch::Meldestelle::Geaendert(const Geo* figur) noexcept {
+    const std::lock_guard lock(sperre);
+    try {
+        figuren.insert(figur);
+    } catch (...) {
+        alle = true;  // no memory for the note: the next redraw looks at every figure instead
+    }
+}
+
+void Zellbuch::Meldestelle::Nimm(std::vector<const Geo*>& ziel, bool& alleAnsehen) {
+    const std::lock_guard lock(sperre);
+    ziel.assign(figuren.begin(), figuren.end());
+    figuren.clear();
+    alleAnsehen = alleAnsehen || std::exchange(alle, false);
+}
+
+void Zellbuch::nimmMeldungen() {
+    meldestelle->Nimm(gemeldet, alleVorgemerkt);
+    // A figure told of may have been taken off the board and freed since: it is only looked up.
+    for (const Geo* figur : gemeldet) {
+        Geaendert(figur);
+    }
+}
+
+void Zellbuch::melderAb(const Figurstand& s) {
+    if (s.art == Art::Eigen) {
+        return;
+    }
+    // The figure may be gone already, or be on another board by now, which it then goes on telling.
+    if (const std::shared_ptr<const Geo> figur = s.halter.lock()) {
+        std::shared_ptr<Figurmelder> unserer = meldestelle;
+        static_cast<const Punkt&>(*figur).melder.compare_exchange_strong(unserer, nullptr);
+    }
 }
 
 void Zellbuch::Aufgenommen(const std::shared_ptr<Geo>& figur) { ++stand(figur).plain; }
@@ -348,6 +393,7 @@ void Zellbuch::ZeichneObenauf(const Geo* figur) {
 }
 
 void Zellbuch::ZeichneAlleObenauf() {
+    nimmMeldungen();
     // A figure that is not marked is drawn exactly as it is now; only the marked ones can differ.
     const auto oben = [&](Figurstand& s) {
         if (!s.aufDemBrett()) {
@@ -372,10 +418,15 @@ void Zellbuch::ZeichneAlleObenauf() {
 }
 
 void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
+    nimmMeldungen();
     if (abgewischt) {
         // The figures that are on the board after a wipe are drawn anew from blank.
         abgewischt = false;
-        std::erase_if(figuren, [](const auto& eintrag) { return !eintrag.second.aufDemBrett(); });
+        std::erase_if(figuren, [&](const auto& eintrag) {
+            if (eintrag.second.aufDemBrett()) return false;
+            melderAb(eintrag.second);
+            return true;
+        });
         for (auto& [figur, s] : figuren) {
             s.zeichnungen.clear();
         }
@@ -424,6 +475,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             if (w.stand->aufDemBrett()) {
                 w.stand->zeichnungen.push_back(std::move(w.neu));
             } else {
+                melderAb(*w.stand);
                 figuren.erase(w.stand->figur);
             }
         }
@@ -462,6 +514,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
         if (bleibt) {
             s.zeichnungen.push_back(std::move(w.neu));
         } else {
+            melderAb(s);
             figuren.erase(s.figur);
         }
     }

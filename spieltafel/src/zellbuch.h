@@ -29,9 +29,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "figurmelder.h"
 
 namespace spieltafel {
 
@@ -117,7 +121,25 @@ private:
         [[nodiscard]] bool aufDemBrett() const { return plain > 0 || !registrierungen.empty(); }
     };
 
+    // Where the figures on the board tell of their changes, from any thread; the book takes what
+    // they told before each redraw.
+    class Meldestelle : public Figurmelder {
+    public:
+        void Geaendert(const Geo* figur) noexcept override;
+        // The figures told of since the last call; alle is set when one could not be noted.
+        void Nimm(std::vector<const Geo*>& ziel, bool& alle);
+
+    private:
+        std::mutex sperre;
+        std::unordered_set<const Geo*> figuren;
+        bool alle = false;
+    };
+
     Figurstand& stand(const std::shared_ptr<Geo>& figur);
+    // Marks the figures that told of a change since the last redraw.
+    void nimmMeldungen();
+    // Stops the figure from telling this book of its changes.
+    void melderAb(const Figurstand& s);
     void merkeVor(Figurstand& s);
     // Whether no one but the board can reach the figure now.
     [[nodiscard]] bool nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) const;
@@ -142,6 +164,8 @@ private:
     // All cells white, and every count 0 unless the counts are given up (mitAnzahl false).
     void leere(bool mitAnzahl = true);
 
+    std::shared_ptr<Meldestelle> meldestelle = std::make_shared<Meldestelle>();
+    std::vector<const Geo*> gemeldet;  // kept between redraws for its capacity
     std::shared_ptr<Matrix> matrix;
     bool ausgegeben = false;
     std::vector<std::uint32_t> anzahl;  // drawings per cell, index x * BrettHoehe + y

@@ -402,6 +402,57 @@ TEST(Verschieben, NullIsNotOnTheBoard) {
 // ---- Retexting -------------------------------------------------------------------------------------
 
 // A counter that counts down from 8 to 1 must show only the 1: no cell of the 8 stays behind.
+// A program may keep only a reference to a figure it placed (the board then holds the figure's
+// sole shared_ptr) and move it with SetX, SetY or Verschieben: the next redraw of any kind shows it
+// where it is now, and nothing of it where it was.
+struct Neuzeichnung {
+    const char* art;
+    std::function<void(Malflaeche&)> zeichne;
+};
+
+void PrintTo(const Neuzeichnung& n, std::ostream* os) { *os << n.art; }
+
+class Festgehalten : public testing::TestWithParam<Neuzeichnung> {};
+
+TEST_P(Festgehalten, AFigureKeptByReferenceShowsWhereItWasMovedAtTheNextRedraw) {
+    Malflaeche mal;
+    Kreis& ball = *mal.NeuerKreis(50, 50, 10);
+    Linie& stab = *mal.NeueLinie(10, 300, 60, 300);
+    Punkt& punkt = *mal.NeuerPunkt(5, 5);
+    mal.NeuerKreisInteraktiv(std::make_shared<Aufzeichner>(), "anderer", 300, 400, 10);
+    (void)mal.Matrix();  // the cells as drawn so far
+    ball.SetX(200);
+    ball.SetY(150);
+    stab.Verschieben(0, 100);
+    punkt.SetY(7);
+    GetParam().zeichne(mal);
+    // Read before the figures are: handing them out would make the board look at each of them.
+    const std::shared_ptr<const Matrix> zellen = mal.Matrix();
+    EXPECT_TRUE(zellen->Gesetzt(210, 150)) << "the ball's top at its new place";
+    EXPECT_FALSE(zellen->Gesetzt(60, 50)) << "the ball's top at its old place";
+    EXPECT_TRUE(zellen->Gesetzt(30, 400));
+    EXPECT_FALSE(zellen->Gesetzt(30, 300));
+    EXPECT_TRUE(zellen->Gesetzt(5, 7));
+    EXPECT_FALSE(zellen->Gesetzt(5, 5));
+    EXPECT_EQ(unterschied(*zellen, *neuGezeichnet(mal)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, Festgehalten,
+                         testing::Values(Neuzeichnung{"NeuZeichen", [](Malflaeche& m) { m.NeuZeichen(); }},
+                                         Neuzeichnung{"drawing held and resumed",
+                                                      [](Malflaeche& m) {
+                                                          m.SetZeichnen(false);
+                                                          m.SetZeichnen(true);
+                                                      }},
+                                         Neuzeichnung{"a drag step of another figure",
+                                                      [](Malflaeche& m) {
+                                                          m.Dragged({310, 410});
+                                                          m.Dragged({320, 420});
+                                                      }},
+                                         Neuzeichnung{"a registration", [](Malflaeche& m) {
+                                                          m.NeuerPunktInteraktiv(nullptr, "p", 1, 1);
+                                                      }}));
+
 TEST(AendereText, ShowsOnlyTheNewTextNoCellOfTheOldStays) {
     Malflaeche mal;
     auto text = mal.NeuerText(1, 9, "88");

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <spieltafel/geo.h>
 
 namespace spieltafel {
+
+class Figurmelder;
+class Zellbuch;
 
 /// A single cell, and the first part of every other figure.
 ///
@@ -23,13 +27,25 @@ public:
 
     [[nodiscard]] std::int64_t GetX() const override { return X.load(std::memory_order_relaxed); }
     [[nodiscard]] std::int64_t GetY() const override { return Y.load(std::memory_order_relaxed); }
-    void SetX(std::int64_t x) override { X.store(x, std::memory_order_relaxed); }
-    void SetY(std::int64_t y) override { Y.store(y, std::memory_order_relaxed); }
+    /// Sets X; the board the figure is on draws it there at its next redraw.
+    void SetX(std::int64_t x) override;
+    /// Sets Y; the board the figure is on draws it there at its next redraw.
+    void SetY(std::int64_t y) override;
     void Verschieben(std::int64_t dx, std::int64_t dy) override;
     [[nodiscard]] bool IstEnthalten(std::int64_t x, std::int64_t y) const override;
     void Zeichnen(Matrix& m) const override;
     /// "Punkt: X Y".
     [[nodiscard]] std::string String() const override;
+
+protected:
+    // Tells the board the figure is on that it changed.
+    void melde() const noexcept;
+
+private:
+    friend class Zellbuch;
+    // The board the figure is on, told of every change of its position; set and cleared by that
+    // board's cell book.
+    mutable std::atomic<std::shared_ptr<Figurmelder>> melder;
 };
 
 }  // namespace spieltafel
