@@ -2,6 +2,7 @@
 
 #include "breit.h"
 #include "figurmelder.h"
+#include "streifensperre.h"
 
 namespace spieltafel {
 
@@ -17,7 +18,12 @@ void verschiebe(std::atomic<std::int64_t>& wert, std::int64_t d) noexcept {
 }  // namespace
 
 void Punkt::melde() const noexcept {
-    if (const std::shared_ptr<Figurmelder> m = melder.load(std::memory_order_acquire)) {
+    std::shared_ptr<Figurmelder> m;
+    {
+        const std::lock_guard lock(Streifensperre(this));
+        m = melder;
+    }
+    if (m) {
         m->Geaendert(this);
     }
 }

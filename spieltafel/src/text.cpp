@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "streifensperre.h"
 #include "zuschnitt.h"
 
 namespace spieltafel {
@@ -28,9 +29,24 @@ std::int64_t Textlaenge(const std::string& s) noexcept {
     return static_cast<std::int64_t>(anzahl) * vorschub - 1;
 }
 
-std::int64_t Text::Textlaenge() const noexcept { return spieltafel::Textlaenge(inhalt); }
+std::shared_ptr<const std::string> Text::lies() const noexcept {
+    const std::lock_guard lock(Streifensperre(this));
+    return inhalt;
+}
+
+void Text::setzeInhalt(std::string neu) {
+    auto neuer = std::make_shared<const std::string>(std::move(neu));
+    const std::lock_guard lock(Streifensperre(this));
+    inhalt.swap(neuer);
+}
+
+std::string Text::Inhalt() const { return *lies(); }
+
+std::int64_t Text::Textlaenge() const noexcept { return spieltafel::Textlaenge(*lies()); }
 
 bool Text::IstEnthalten(std::int64_t x, std::int64_t y) const {
+    const std::shared_ptr<const std::string> text = lies();
+    const std::string& inhalt = *text;
     // The hit width counts a full advance for a byte of the font but only two columns for any other
     // byte, although drawing gives every byte a full advance.
     const auto imFontAnzahl = static_cast<std::uint64_t>(
@@ -44,6 +60,8 @@ bool Text::IstEnthalten(std::int64_t x, std::int64_t y) const {
 }
 
 void Text::Zeichnen(Matrix& m) const {
+    const std::shared_ptr<const std::string> text = lies();
+    const std::string& inhalt = *text;
     const std::int64_t x = GetX();
     const std::int64_t y = GetY();
     if (inhalt.empty() || x > BrettBreite - 1) return;
@@ -78,7 +96,7 @@ void Text::Zeichnen(Matrix& m) const {
 }
 
 std::string Text::String() const {
-    return "Text: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " + inhalt;
+    return "Text: " + std::to_string(GetX()) + " " + std::to_string(GetY()) + " " + *lies();
 }
 
 std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s) {

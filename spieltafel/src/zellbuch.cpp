@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "streifensperre.h"
 #include "zuschnitt.h"
 
 namespace spieltafel {
@@ -92,7 +93,9 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
                                           : Art::Eigen;
         // Every kind the book knows is a Punkt; a figure on two boards tells the last one.
         if (s.art != Art::Eigen) {
-            static_cast<const Punkt&>(g).melder.store(meldestelle, std::memory_order_release);
+            const auto& punkt = static_cast<const Punkt&>(g);
+            const std::lock_guard lock(Streifensperre(&punkt));
+            punkt.melder = meldestelle;
         }
     }
     merkeVor(s);
@@ -129,8 +132,11 @@ void Zellbuch::melderAb(const Figurstand& s) {
     }
     // The figure may be gone already, or be on another board by now, which it then goes on telling.
     if (const std::shared_ptr<const Geo> figur = s.halter.lock()) {
-        std::shared_ptr<Figurmelder> unserer = meldestelle;
-        static_cast<const Punkt&>(*figur).melder.compare_exchange_strong(unserer, nullptr);
+        const auto& punkt = static_cast<const Punkt&>(*figur);
+        const std::lock_guard lock(Streifensperre(&punkt));
+        if (punkt.melder == meldestelle) {
+            punkt.melder.reset();
+        }
     }
 }
 

@@ -254,5 +254,28 @@ TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPic
     EXPECT_TRUE(bild == neu);
 }
 
+// The guide says either thread may read a text while another replaces it: every read is one of
+// the texts, whole, and the figure's text form goes with it.
+TEST(Stress, TextsAreReadWhileTheBoardReplacesThem) {
+    Malflaeche mal;
+    auto text = mal.NeuerText(10, 20, "a");
+    const std::vector<std::string> texte{"a", std::string(100, 'b'), "cc"};
+    std::atomic<bool> fertig{false};
+    std::thread schreiber([&] {
+        for (int i = 0; i < 3000; ++i) mal.AendereText(text, texte[static_cast<std::size_t>(i) % texte.size()]);
+        fertig = true;
+    });
+    int gelesen = 0;
+    while (!fertig || gelesen < 100) {
+        const std::string inhalt = text->Inhalt();
+        EXPECT_NE(std::find(texte.begin(), texte.end(), inhalt), texte.end()) << inhalt;
+        const std::string form = text->String();
+        EXPECT_EQ(form.rfind("Text: 10 20 ", 0), 0U) << form;
+        EXPECT_GE(text->Textlaenge(), 6);
+        ++gelesen;
+    }
+    schreiber.join();
+}
+
 }  // namespace
 }  // namespace spieltafel

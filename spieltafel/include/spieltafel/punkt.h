@@ -44,8 +44,8 @@ protected:
 private:
     friend class Zellbuch;
     // The board the figure is on, told of every change of its position; set and cleared by that
-    // board's cell book.
-    mutable std::atomic<std::shared_ptr<Figurmelder>> melder;
+    // board's cell book, under a lock that the figure's address picks.
+    mutable std::shared_ptr<Figurmelder> melder;
 };
 
 }  // namespace spieltafel

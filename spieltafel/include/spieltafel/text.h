@@ -23,10 +23,12 @@ std::int64_t Textlaenge(const std::string& s) noexcept;
 /// A line of text in the bitmap font; X is the first glyph's left column, Y the row just below it.
 class Text : public Punkt {
 public:
-    Text(std::int64_t x, std::int64_t y, std::string s) : Punkt(x, y), inhalt(std::move(s)) {}
+    Text(std::int64_t x, std::int64_t y, std::string s)
+        : Punkt(x, y), inhalt(std::make_shared<const std::string>(std::move(s))) {}
 
-    /// The bytes of the text (no character decoding).
-    [[nodiscard]] const std::string& Inhalt() const noexcept { return inhalt; }
+    /// The bytes of the text (no character decoding), as a copy: the board may replace them
+    /// (`AendereText`) from another thread at any time, and a copy is whole either way.
+    [[nodiscard]] std::string Inhalt() const;
 
     /// The columns that the text covers when drawn, X to X + Textlaenge() - 1.
     [[nodiscard]] std::int64_t Textlaenge() const noexcept;
@@ -40,11 +42,14 @@ public:
 
 private:
     friend class Malflaeche;
-    // Replaces the content; only the surface does this, under the lock that every drawing holds.
-    void setzeInhalt(std::string neu) { inhalt = std::move(neu); }
+    // Replaces the content; only the surface does this. Readers on other threads keep the content
+    // they took until they let it go.
+    void setzeInhalt(std::string neu);
+    [[nodiscard]] std::shared_ptr<const std::string> lies() const noexcept;
 
-    // The text field; C++ forbids a data member named like its class, so it is called inhalt.
-    std::string inhalt;
+    // The text field; C++ forbids a data member named like its class, so it is called inhalt. It is
+    // replaced whole and read under a lock that the figure's address picks.
+    std::shared_ptr<const std::string> inhalt;
 };
 
 /// A new text with X = x, Y = y and the bytes of s.

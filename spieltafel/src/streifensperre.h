@@ -1,0 +1,15 @@
+#pragma once
+
+// Small locks for fields of figures that several threads read and one replaces (a text's content,
+// the board a figure tells of its changes). A figure holds no lock of its own: its address picks
+// one of a fixed set, so a million figures cost no more memory than one. Nothing else is locked
+// while one of these is held.
+
+#include <mutex>
+
+namespace spieltafel {
+
+/// The lock that guards the shared fields of the object at objekt.
+std::mutex& Streifensperre(const void* objekt) noexcept;
+
+}  // namespace spieltafel
