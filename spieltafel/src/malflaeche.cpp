@@ -4,9 +4,13 @@
 #include <spieltafel/rechteck.h>
 #include <spieltafel/text.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "aufsicht.h"
@@ -43,6 +47,30 @@ bool fragVerschoben(const Verschiebbar& v) {
 }
 
 std::string punkt(std::int64_t x, std::int64_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// The name of a figure's kind as the program wrote it.
+std::string artname(const Geo& g) {
+    const char* roh = typeid(g).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> lesbar(abi::__cxa_demangle(roh, nullptr, nullptr, &status), std::free);
+    return status == 0 && lesbar ? std::string(lesbar.get()) : std::string(roh);
+}
+
+// Whether the figure's code is the program's own: every call into it is then supervised and made
+// without the surface's lock.
+bool eigen(const Geo& g) noexcept { return !Zellbuch::BekannteArt(g); }
+
+// A scratch matrix for the drawings of the program's own figures, one per thread; a drawing that
+// draws another figure in turn (it calls the board) gets a fresh one.
+struct Skizzen {
+    std::unique_ptr<Matrix> skizze = std::make_unique<Matrix>();
+    int tiefe = 0;
+};
+thread_local Skizzen skizzen;
+
+// How deep the current thread is in drawing the program's own figures ahead of a redraw; a
+// drawing that reads the board from inside does not start another round.
+thread_local int vorzeichnenTiefe = 0;
 
 std::string antwort(bool a) { return a ? "true" : "false"; }
 
@@ -109,12 +137,87 @@ void Malflaeche::zeichneAusstehendGesperrt() const {
 }
 
 void Malflaeche::ZeichneVollIn(spieltafel::Matrix& ziel) const {
-    std::lock_guard lock(sperre);
-    for (const auto& o : objekte) {
-        o->Zeichnen(ziel);
+    std::vector<std::shared_ptr<Geo>> figuren;
+    {
+        std::lock_guard lock(sperre);
+        figuren = objekte;
+        for (const auto& v : klickbar) {
+            figuren.push_back(v->Objekt);
+        }
     }
-    for (const auto& v : klickbar) {
-        v->Objekt->Zeichnen(ziel);
+    for (const auto& g : figuren) {
+        if (eigen(*g)) {
+            eigenerAufruf(*g, "Zeichnen", [&] {
+                g->Zeichnen(ziel);
+                return true;
+            });
+        } else {
+            g->Zeichnen(ziel);
+        }
+    }
+}
+
+template <class Funktion>
+bool Malflaeche::eigenerAufruf(const Geo& g, const char* operation, Funktion&& f) const noexcept {
+    const auto wer = [&] { return "the program's own figure kind " + artname(g) + " in " + operation; };
+    try {
+        const Aufsicht aufsicht(wer());
+        return f();
+    } catch (...) {
+        // A drawing that fails fails at every redraw: each figure's fault is told once.
+        bool erstes = true;
+        try {
+            const std::lock_guard lock(eigeneFehlerSperre);
+            erstes = eigeneFehler.emplace(&g, operation).second;
+        } catch (...) {
+        }
+        if (erstes) {
+            MeldeAusnahme(wer());
+        }
+        return false;
+    }
+}
+
+std::vector<std::uint32_t> Malflaeche::zeichneEigene(const Geo& g) const {
+    // A drawing that draws while it draws (through the board) must not share the scratch matrix.
+    std::unique_ptr<spieltafel::Matrix> eigeneSkizze;
+    spieltafel::Matrix& skizze =
+        skizzen.tiefe == 0 ? *skizzen.skizze : *(eigeneSkizze = std::make_unique<spieltafel::Matrix>());
+    ++skizzen.tiefe;
+    const bool gezeichnet = eigenerAufruf(g, "Zeichnen", [&] {
+        g.Zeichnen(skizze);
+        return true;
+    });
+    --skizzen.tiefe;
+    std::vector<std::uint32_t> zellen = Zellbuch::LiesUndLeere(skizze);
+    if (!gezeichnet) {
+        zellen.clear();  // half a drawing is none
+    }
+    return zellen;
+}
+
+void Malflaeche::zeichneEigeneVorGesperrt(std::unique_lock<std::mutex>& lock, bool auchOhneAusstehendes) const {
+    if (!buch->HatEigene() || (!auchOhneAusstehendes && !neuZuZeichnen) || vorzeichnenTiefe > 0) {
+        return;
+    }
+    const std::vector<std::shared_ptr<Geo>> eigene = buch->EigeneAufDemBrett();
+    lock.unlock();
+    std::vector<std::vector<std::uint32_t>> zeichnungen;
+    ++vorzeichnenTiefe;
+    try {
+        zeichnungen.reserve(eigene.size());
+        for (const auto& g : eigene) {
+            zeichnungen.push_back(zeichneEigene(*g));
+        }
+    } catch (...) {
+        --vorzeichnenTiefe;
+        lock.lock();
+        throw;
+    }
+    --vorzeichnenTiefe;
+    lock.lock();
+    for (std::size_t i = 0; i < eigene.size(); ++i) {
+        buch->Vorgezeichnet(eigene[i].get(), std::move(zeichnungen[i]));
     }
 }
 
@@ -133,7 +236,8 @@ void Malflaeche::repaintGesperrt() const {
 }
 
 void Malflaeche::AlleZeichnen() {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    zeichneEigeneVorGesperrt(lock, true);
     if (!neuZuZeichnen) {
         buch->ZeichneAlleObenauf();
     }
@@ -150,12 +254,13 @@ void Malflaeche::Repaint() {
 }
 
 void Malflaeche::SetZeichnen(bool an) {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
     if (an) {
         neuZeichnenGesperrt();
     } else {
         // A redraw asked for before is carried out now: done later, when the cells are next read,
         // it would show what changed while drawing is held.
+        zeichneEigeneVorGesperrt(lock);
         zeichneAusstehendGesperrt();
         zeichnenAn = false;
     }
@@ -166,14 +271,16 @@ std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_
 }
 
 float Malflaeche::KopiereZellen(spieltafel::Matrix& ziel) const {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    zeichneEigeneVorGesperrt(lock);
     zeichneAusstehendGesperrt();
     ziel = buch->Zellen();
     return zoom;
 }
 
 Zellstand Malflaeche::KopiereAenderungen(spieltafel::Matrix& ziel, std::uint64_t seit) const {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    zeichneEigeneVorGesperrt(lock);
     zeichneAusstehendGesperrt();
     const Zellkasten kasten = buch->AenderungenSeit(seit);
     if (!kasten.Leer()) {
@@ -193,9 +300,17 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (!o) {
         return;
     }
+    // A figure of the program's own kind draws itself here, before the lock is taken.
+    std::optional<std::vector<std::uint32_t>> vorab;
+    if (eigen(*o)) {
+        vorab = zeichneEigene(*o);
+    }
     std::lock_guard lock(sperre);
     objekte.push_back(o);
     buch->Aufgenommen(o);
+    if (vorab) {
+        buch->Vorgezeichnet(o.get(), std::move(*vorab));
+    }
     if (!zeichnenAn) {
         return;
     }
@@ -326,6 +441,25 @@ bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
 }
 
 bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y) {
+    if (figur && eigen(*figur)) {
+        // The program's own code moves its figure, without the lock; every redraw looks at it.
+        {
+            std::lock_guard lock(sperre);
+            if (!aufDemBrettGesperrt(figur.get())) {
+                return false;
+            }
+        }
+        eigenerAufruf(*figur, "SetX/SetY", [&] {
+            figur->SetX(x);
+            figur->SetY(y);
+            return true;
+        });
+        std::lock_guard lock(sperre);
+        if (zeichnenAn) {
+            neuZeichnenGesperrt();
+        }
+        return true;
+    }
     std::lock_guard lock(sperre);
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
@@ -379,14 +513,10 @@ void Malflaeche::Tapped(Zeigerereignis e) {
         by = Brettpunkt(e.Y, zoom);
         // The first tap after a drag only frees the surface.
         befreit = std::exchange(dragging, false);
-        anzahl = klickbar.size();
+    }
+    if (!befreit) {
         // The figure registered last is on top for a tap.
-        for (auto it = klickbar.rbegin(); it != klickbar.rend() && !befreit; ++it) {
-            if ((*it)->Objekt->IstEnthalten(bx, by)) {
-                getroffen = *it;
-                break;
-            }
-        }
+        getroffen = trifft(bx, by, false, anzahl);
     }
     if (befreit) {
         if (spurAn()) spure("tap at " + punkt(bx, by) + ": only frees the board after a drag; nobody is asked");
@@ -472,14 +602,9 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
             wo = "drag step at " + punkt(schritt.X, schritt.Y) + (druck ? " (pressed at " + punkt(bx, by) + ")" : "") +
                  ": ";
         }
-        anzahl = klickbar.size();
-        // Every entry is tested and each hit replaces the last: the earliest registration wins.
-        for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
-            if ((*it)->Objekt->IstEnthalten(bx, by)) {
-                kandidat = *it;
-            }
-        }
     }
+    // The earliest registration under the point wins.
+    kandidat = trifft(bx, by, true, anzahl);
     if (!kandidat || !kandidat->Empfaenger) {
         if (spurAn()) {
             spure(wo + (kandidat
@@ -492,17 +617,14 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
         if (spurAn()) spure(wo + "grabs \"" + kandidat->Name + "\"? MitMausAngeklickt -> false, not grabbed");
         return;
     }
-    std::int64_t x = 0;
-    std::int64_t y = 0;
+    // Read before the lock is taken: a figure of the program's own kind runs its own code for it.
+    const auto [x, y] = ort(*kandidat->Objekt);
     {
         std::lock_guard lock(sperre);
         // The receiver may have taken its figure off the board while it answered.
         if (zugVerworfen || std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
             return;
         }
-        const Geo& fig = *kandidat->Objekt;
-        x = fig.GetX();
-        y = fig.GetY();
         const Breit versatzX = Breit(bx) - x;
         const Breit versatzY = Breit(by) - y;
         dragX = Versatz{versatzX.oben(), versatzX.unten()};
@@ -520,10 +642,75 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     }
 }
 
-void Malflaeche::setzeNachZeiger(Geo& fig, Zeigerereignis e) const {
+Brettstelle Malflaeche::zielNachZeigerGesperrt(Zeigerereignis e) const {
     // Exact whenever the new position fits in 64 bits, however far the offset reaches.
-    fig.SetX((Breit(Brettpunkt(e.X, zoom)) - Breit::ausHaelften(dragX.hoch, dragX.tief)).begrenzt());
-    fig.SetY((Breit(Brettpunkt(e.Y, zoom)) - Breit::ausHaelften(dragY.hoch, dragY.tief)).begrenzt());
+    return {(Breit(Brettpunkt(e.X, zoom)) - Breit::ausHaelften(dragX.hoch, dragX.tief)).begrenzt(),
+            (Breit(Brettpunkt(e.Y, zoom)) - Breit::ausHaelften(dragY.hoch, dragY.tief)).begrenzt()};
+}
+
+void Malflaeche::setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
+                                 Zeigerereignis e) {
+    Geo& fig = *gewaehlt->Objekt;
+    const Brettstelle ziel = zielNachZeigerGesperrt(e);
+    if (!eigen(fig)) {
+        fig.SetX(ziel.X);
+        fig.SetY(ziel.Y);
+        buch->Geaendert(&fig);
+        return;
+    }
+    // The program's own code sets the place, without the lock; every redraw looks at the figure.
+    lock.unlock();
+    eigenerAufruf(fig, "SetX/SetY", [&] {
+        fig.SetX(ziel.X);
+        fig.SetY(ziel.Y);
+        return true;
+    });
+    lock.lock();
+}
+
+std::pair<std::int64_t, std::int64_t> Malflaeche::ort(const Geo& fig) const {
+    if (!eigen(fig)) {
+        return {fig.GetX(), fig.GetY()};
+    }
+    std::pair<std::int64_t, std::int64_t> o{0, 0};
+    eigenerAufruf(fig, "GetX/GetY", [&] {
+        o = {fig.GetX(), fig.GetY()};
+        return true;
+    });
+    return o;
+}
+
+std::shared_ptr<Verschiebbar> Malflaeche::trifft(std::int64_t bx, std::int64_t by, bool ersteRegistrierung,
+                                                 std::size_t& anzahl) const {
+    std::vector<std::shared_ptr<Verschiebbar>> kopie;
+    {
+        std::lock_guard lock(sperre);
+        anzahl = klickbar.size();
+        if (!buch->HatEigene()) {
+            // Only the library's own kinds are tested here, and their tests call nothing else.
+            std::shared_ptr<Verschiebbar> treffer;
+            for (auto it = klickbar.rbegin(); it != klickbar.rend(); ++it) {
+                if ((*it)->Objekt->IstEnthalten(bx, by)) {
+                    treffer = *it;
+                    if (!ersteRegistrierung) break;
+                }
+            }
+            return treffer;
+        }
+        kopie = klickbar;
+    }
+    // A program's own kind tests with its own code, which may call the board: the lock is free.
+    std::shared_ptr<Verschiebbar> treffer;
+    for (auto it = kopie.rbegin(); it != kopie.rend(); ++it) {
+        const Geo& fig = *(*it)->Objekt;
+        const bool hit = eigen(fig) ? eigenerAufruf(fig, "IstEnthalten", [&] { return fig.IstEnthalten(bx, by); })
+                                    : fig.IstEnthalten(bx, by);
+        if (hit) {
+            treffer = *it;
+            if (!ersteRegistrierung) break;
+        }
+    }
+    return treffer;
 }
 
 void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt) {
@@ -531,23 +718,26 @@ void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& ge
     const std::string wo = spurAn() ? "drag step at " + punkt(Brettpunkt(e.X, Zoom()), Brettpunkt(e.Y, Zoom())) +
                                           ": \"" + gewaehlt->Name + "\" selected, MitMausVerschoben -> "
                                     : std::string();
+    const auto ortText = [&] {
+        const auto [x, y] = ort(fig);
+        return punkt(x, y);
+    };
     if (!gewaehlt->Empfaenger || !fragVerschoben(*gewaehlt)) {
-        if (spurAn()) spure(wo + "false, stays at " + punkt(fig.GetX(), fig.GetY()));
+        if (spurAn()) spure(wo + "false, stays at " + ortText());
         return;
     }
     {
-        std::lock_guard lock(sperre);
+        std::unique_lock lock(sperre);
         if (selektiert != gewaehlt) {
             return;  // taken off the board while its receiver answered
         }
-        setzeNachZeiger(*gewaehlt->Objekt, e);
-        buch->Geaendert(gewaehlt->Objekt.get());
         dragEv = e;
-        if (zeichnenAn) {
+        setzeNachZeiger(lock, gewaehlt, e);
+        if (zeichnenAn && selektiert == gewaehlt) {
             neuZeichnenGesperrt();
         }
     }
-    if (spurAn()) spure(wo + "true, moves to " + punkt(fig.GetX(), fig.GetY()));
+    if (spurAn()) spure(wo + "true, moves to " + ortText());
 }
 
 void Malflaeche::DragEnd() {
@@ -568,25 +758,28 @@ void Malflaeche::DragEnd() {
     }
     const Geo& fig = *gewaehlt->Objekt;
     const std::string wo = "drag end: \"" + gewaehlt->Name + "\", MitMausLosgelassen -> ";
+    const auto ortText = [&] {
+        const auto [x, y] = ort(fig);
+        return punkt(x, y);
+    };
     if (!gewaehlt->Empfaenger || !fragLosgelassen(*gewaehlt)) {
-        if (spurAn()) spure(wo + "false, stays at " + punkt(fig.GetX(), fig.GetY()));
+        if (spurAn()) spure(wo + "false, stays at " + ortText());
         return;
     }
     {
-        std::lock_guard lock(sperre);
+        std::unique_lock lock(sperre);
         if (selektiert != gewaehlt) {
             return;
         }
         if (dragEv) {
             // The remembered position is converted again with the zoom as it is now.
-            setzeNachZeiger(*gewaehlt->Objekt, *dragEv);
-            buch->Geaendert(gewaehlt->Objekt.get());
+            setzeNachZeiger(lock, gewaehlt, *dragEv);
         }
         if (zeichnenAn) {
             neuZeichnenGesperrt();
         }
     }
-    if (spurAn()) spure(wo + "true, placed at " + punkt(fig.GetX(), fig.GetY()));
+    if (spurAn()) spure(wo + "true, placed at " + ortText());
 }
 
 // ---- Wheel and keys ------------------------------------------------------------------------------
@@ -667,13 +860,15 @@ void Malflaeche::setzeZoom(float z) {
 }
 
 std::shared_ptr<const spieltafel::Matrix> Malflaeche::Matrix() const {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    zeichneEigeneVorGesperrt(lock);
     zeichneAusstehendGesperrt();
     return buch->Ausgeben();
 }
 
 Bildstand Malflaeche::Aufnahme() const {
-    std::lock_guard lock(sperre);
+    std::unique_lock lock(sperre);
+    zeichneEigeneVorGesperrt(lock);
     zeichneAusstehendGesperrt();
     return Bildstand{buch->Ausgeben(), zoom};
 }

@@ -92,7 +92,9 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
                 : typ == typeid(Linie)    ? Art::Linie
                                           : Art::Eigen;
         // Every kind the book knows is a Punkt; a figure on two boards tells the last one.
-        if (s.art != Art::Eigen) {
+        if (s.art == Art::Eigen) {
+            ++eigene;
+        } else {
             const auto& punkt = static_cast<const Punkt&>(g);
             const std::lock_guard lock(Streifensperre(&punkt));
             punkt.melder = meldestelle;
@@ -138,6 +140,52 @@ void Zellbuch::melderAb(const Figurstand& s) {
             punkt.melder.reset();
         }
     }
+}
+
+void Zellbuch::vergiss(const Figurstand& s) {
+    melderAb(s);
+    if (s.art == Art::Eigen) {
+        --eigene;
+    }
+    const Geo* schluessel = s.figur;
+    figuren.erase(schluessel);
+}
+
+bool Zellbuch::BekannteArt(const Geo& g) noexcept {
+    const std::type_info& typ = typeid(g);
+    return typ == typeid(Punkt) || typ == typeid(Kreis) || typ == typeid(Rechteck) || typ == typeid(Text) ||
+           typ == typeid(Linie);
+}
+
+std::vector<std::shared_ptr<Geo>> Zellbuch::EigeneAufDemBrett() const {
+    std::vector<std::shared_ptr<Geo>> liste;
+    if (eigene == 0) {
+        return liste;
+    }
+    for (const auto& [figur, s] : figuren) {
+        if (s.art == Art::Eigen && s.aufDemBrett()) {
+            if (std::shared_ptr<Geo> g = std::const_pointer_cast<Geo>(s.halter.lock())) {
+                liste.push_back(std::move(g));
+            }
+        }
+    }
+    return liste;
+}
+
+void Zellbuch::Vorgezeichnet(const Geo* figur, std::vector<std::uint32_t> zellen) {
+    const auto eintrag = figuren.find(figur);
+    if (eintrag != figuren.end()) {
+        eintrag->second.vorgezeichnet = std::move(zellen);
+    }
+}
+
+std::vector<std::uint32_t> Zellbuch::LiesUndLeere(Matrix& skizze) {
+    std::vector<std::uint32_t> zellen;
+    for (std::size_t x = 0; x < static_cast<std::size_t>(BrettBreite); ++x) {
+        sucheGesetzte(skizze.Punkte[x].data(), zellenJeSpalte,
+                      [&](std::size_t y) { zellen.push_back(static_cast<std::uint32_t>(x * zellenJeSpalte + y)); });
+    }
+    return zellen;
 }
 
 void Zellbuch::Aufgenommen(const std::shared_ptr<Geo>& figur) { ++stand(figur).plain; }
@@ -260,16 +308,15 @@ Zellbuch::Zeichnung Zellbuch::jetzt(const Figurstand& s) {
             z.b = l.Y2.load(std::memory_order_relaxed);
             break;
         }
-        case Art::Eigen: {
-            // The figure may set any cell of the board: every column is searched for them.
-            s.figur->Zeichnen(*skizze);
-            for (std::size_t x = 0; x < static_cast<std::size_t>(BrettBreite); ++x) {
-                sucheGesetzte(skizze->Punkte[x].data(), zellenJeSpalte, [&](std::size_t y) {
-                    z.zellen.push_back(static_cast<std::uint32_t>(x * zellenJeSpalte + y));
-                });
+        case Art::Eigen:
+            // Program code is never called here, under the surface's lock: the surface has the
+            // figure drawn beforehand (Vorgezeichnet). Until then it stays as it was last drawn.
+            if (s.vorgezeichnet) {
+                z.zellen = *s.vorgezeichnet;
+            } else if (!s.zeichnungen.empty()) {
+                z.zellen = s.zeichnungen.back().zellen;
             }
             break;
-        }
     }
     return z;
 }
@@ -428,11 +475,13 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
     if (abgewischt) {
         // The figures that are on the board after a wipe are drawn anew from blank.
         abgewischt = false;
-        std::erase_if(figuren, [&](const auto& eintrag) {
-            if (eintrag.second.aufDemBrett()) return false;
-            melderAb(eintrag.second);
-            return true;
-        });
+        std::vector<const Geo*> weg;
+        for (const auto& [figur, s] : figuren) {
+            if (!s.aufDemBrett()) weg.push_back(figur);
+        }
+        for (const Geo* figur : weg) {
+            vergiss(figuren.at(figur));
+        }
         for (auto& [figur, s] : figuren) {
             s.zeichnungen.clear();
         }
@@ -481,8 +530,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             if (w.stand->aufDemBrett()) {
                 w.stand->zeichnungen.push_back(std::move(w.neu));
             } else {
-                melderAb(*w.stand);
-                figuren.erase(w.stand->figur);
+                vergiss(*w.stand);
             }
         }
         leere(false);
@@ -520,8 +568,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
         if (bleibt) {
             s.zeichnungen.push_back(std::move(w.neu));
         } else {
-            melderAb(s);
-            figuren.erase(s.figur);
+            vergiss(s);
         }
     }
     wechsel.clear();

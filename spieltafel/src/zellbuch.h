@@ -10,14 +10,14 @@
 // costs, however many other figures the board holds.
 //
 // Which figures may have changed: those the board changed itself (moves, retexts, drag steps,
-// removals) and those that program code can reach. Program code that changes a figure holds it
-// through a shared_ptr, so a figure whose use count is the board's own can be changed by no one
-// but the board: each figure handed in or out is looked at in the next redraw, and after it for
-// as long as someone else holds it. (A figure changed through a raw pointer or a weak_ptr that is
-// let go again before the next redraw is seen when the board next looks at it.) Figures of a kind
-// the board does not know (a program's own Geo) are drawn in full at every redraw, their cells
-// read back from a scratch matrix. When most of the figures looked at changed, they are all drawn
-// into a blank matrix instead, which is several times faster than counting; the counts are made
+// removals), those that told the book of a move (SetX, SetY and Verschieben of the library's
+// kinds do, however the program holds the figure), and those that program code can reach through
+// a shared_ptr (a radius or width set directly): a figure whose use count is the board's own can
+// be changed by no one but the board, so each figure handed in or out is looked at in the next
+// redraw, and after it for as long as someone else holds it. Figures of a kind the board does not
+// know (a program's own Geo) are looked at in every redraw; their cells are drawn by the surface
+// outside its lock beforehand, as program code must never run under it. When most of the figures looked at changed,
+// they are all drawn into a blank matrix instead, which is several times faster than counting; the counts are made
 // again once a change needs them.
 //
 // Not thread-safe: the surface calls it with its lock held.
@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -67,6 +68,20 @@ public:
     void Ausgegeben(const Geo* figur);
     /// Every figure was handed to program code.
     void AlleAusgegeben();
+
+    // ---- Figures of the program's own kinds ---------------------------------------------------
+
+    /// Whether the book draws figures of this kind itself (the library's own kinds, exactly).
+    [[nodiscard]] static bool BekannteArt(const Geo& g) noexcept;
+    /// Whether a figure of the program's own kind is on the board.
+    [[nodiscard]] bool HatEigene() const { return eigene > 0; }
+    /// The figures of the program's own kinds on the board, to be drawn outside the surface's lock.
+    [[nodiscard]] std::vector<std::shared_ptr<Geo>> EigeneAufDemBrett() const;
+    /// The cells (index x * BrettHoehe + y) a figure of the program's own kind drew just now; the
+    /// redraws from now on take them as the figure's drawing.
+    void Vorgezeichnet(const Geo* figur, std::vector<std::uint32_t> zellen);
+    /// The cells set in skizze, which is left white.
+    [[nodiscard]] static std::vector<std::uint32_t> LiesUndLeere(Matrix& skizze);
 
     // ---- Drawing --------------------------------------------------------------------------------
 
@@ -116,6 +131,8 @@ private:
         // The drawings that the cells are made of: usually one, none before the figure is drawn,
         // more when it was drawn on top again after a change.
         std::vector<Zeichnung> zeichnungen;
+        // For a figure of the program's own kind: its cells as drawn last outside the lock.
+        std::optional<std::vector<std::uint32_t>> vorgezeichnet;
         bool vorgemerkt = false;
 
         [[nodiscard]] bool aufDemBrett() const { return plain > 0 || !registrierungen.empty(); }
@@ -140,6 +157,8 @@ private:
     void nimmMeldungen();
     // Stops the figure from telling this book of its changes.
     void melderAb(const Figurstand& s);
+    // Drops the figure's entry.
+    void vergiss(const Figurstand& s);
     void merkeVor(Figurstand& s);
     // Whether no one but the board can reach the figure now.
     [[nodiscard]] bool nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) const;
@@ -175,6 +194,7 @@ private:
     bool gezaehlt = true;
     std::unique_ptr<Matrix> skizze;  // all white between two uses
     std::unordered_map<const Geo*, Figurstand> figuren;
+    std::size_t eigene = 0;  // entries of figures of the program's own kinds
     std::vector<Figurstand*> vorgemerkt;
     // What one redraw found changed, kept between redraws for their capacity.
     struct Wechsel {

@@ -6,8 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <spieltafel/geo.h>
@@ -278,8 +280,27 @@ private:
     void greife(Zeigerereignis e, std::optional<Brettstelle> druck);
     // A later step: the grabbed figure follows the pointer, if its receiver lets it.
     void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt);
-    // Places the figure at the pointer's board point less the grab offset; the caller holds the lock.
-    void setzeNachZeiger(Geo& fig, Zeigerereignis e) const;
+    // Where the pointer's board point less the grab offset lies; the caller holds the lock.
+    [[nodiscard]] Brettstelle zielNachZeigerGesperrt(Zeigerereignis e) const;
+    // Places the selected figure there; for a figure of the program's own kind the lock is let go
+    // meanwhile, as its code sets the place.
+    void setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
+                         Zeigerereignis e);
+    // The figure's place, read without the lock.
+    [[nodiscard]] std::pair<std::int64_t, std::int64_t> ort(const Geo& fig) const;
+    // The registration hit at (bx, by): the earliest or the latest registered; anzahl is how many
+    // there are. A figure of the program's own kind is tested without the lock, supervised.
+    [[nodiscard]] std::shared_ptr<Verschiebbar> trifft(std::int64_t bx, std::int64_t by, bool ersteRegistrierung,
+                                                       std::size_t& anzahl) const;
+    // A call into the code of a figure of the program's own kind, without the lock: an exception
+    // is told once per figure and operation and counts as false.
+    template <class Funktion>
+    bool eigenerAufruf(const Geo& g, const char* operation, Funktion&& f) const noexcept;
+    // The cells a figure of the program's own kind draws, drawn without the lock.
+    [[nodiscard]] std::vector<std::uint32_t> zeichneEigene(const Geo& g) const;
+    // Before a redraw is carried out: the figures of the program's own kinds draw themselves with
+    // the lock let go meanwhile (only when a redraw is pending unless auchOhneAusstehendes).
+    void zeichneEigeneVorGesperrt(std::unique_lock<std::mutex>& lock, bool auchOhneAusstehendes = false) const;
     // Registers and gives back the figure.
     template <class Figur>
     std::shared_ptr<Figur> registriere(std::shared_ptr<MausInterface> quelle, std::string name,
@@ -328,6 +349,9 @@ private:
     std::atomic<bool> doppeltGemeldet{false};
     mutable std::atomic<bool> tastennameGemeldet{false};
     std::function<void(const std::string&)> spur;
+    // The faults of the program's own figures told so far: each figure's once per operation.
+    mutable std::mutex eigeneFehlerSperre;
+    mutable std::set<std::pair<const Geo*, std::string>> eigeneFehler;
 };
 
 /// A new surface: a white matrix, zoom 1, drawing on, every list empty.
