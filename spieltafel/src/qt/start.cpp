@@ -199,8 +199,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const Brettwache offen = pruefeAufruf();
     // A script plays the program on the test board, without a window.
     if (const std::string skript = umgebung("SPIELTAFEL_SKRIPT"); !skript.empty()) {
+        std::function<void(const std::string&)> spur;
+        if (umgebung("SPIELTAFEL_SPUR") == "1") {
+            spur = [](const std::string& zeile) { SchreibeFehler(zeile); };
+        }
         const int status = SpieleSkript(
-            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr);
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur);
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
