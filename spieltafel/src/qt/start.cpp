@@ -227,10 +227,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const auto aufnahmeUhr = aufnahmeDatei.empty() ? nullptr : std::make_shared<Aufnahmeuhr>();
     auto* brett = new Spieltafel(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
     auto* fenster = new qt::Hauptfenster(*brett);
+    std::shared_ptr<Aufnahme> aufnahme;
     if (aufnahmeUhr) {
-        std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, aufnahmeUhr);
+        std::string grund;
+        aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, aufnahmeUhr, grund);
         if (!aufnahme) {
-            scheitere("cannot write the recording " + aufnahmeDatei);
+            scheitere("cannot write the recording " + aufnahmeDatei + ": " + grund);
         }
         fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); },
                                          [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
@@ -257,6 +259,14 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     brett->Schliessen();
     delete fenster;
     delete anwendung;
+    // The recording is put in place only now, complete; one that failed leaves the earlier file.
+    if (aufnahme) {
+        if (const std::string grund = aufnahme->Beende(); !grund.empty()) {
+            SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + grund);
+            std::fflush(nullptr);
+            std::exit(1);
+        }
+    }
     if (AusnahmeGemeldet()) {
         std::fflush(nullptr);
         std::exit(1);
