@@ -1,0 +1,81 @@
+// The recording on a POSIX system: targets that are no regular file (a pipe, a device, /proc) and
+// a write the kernel refuses.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <spieltafel/spieltafel.h>
+
+#include "aufnahme.h"
+#include "gemeinsam/ordner.h"
+
+namespace spieltafel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::inhalt;
+using test::Ordner;
+
+// A target that is no regular file is refused at once, with its reason, and nothing is created:
+// a pipe would hold the game until someone reads it, and a device or /proc swallows the recording.
+TEST(Aufnahme, ATargetThatIsNoRegularFileIsRefusedAtOnce) {
+    const Ordner ordner;
+    const fs::path rohr = ordner.pfad / "rohr";
+    ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+    struct Fall {
+        std::string ziel;
+        std::string grund;
+    };
+    // clang-format off
+    const std::vector<Fall> faelle = {
+        {rohr.string(),                            "it is a pipe, no regular file"},
+        {"/dev/full",                              "it is a device, no regular file"},
+        {ordner.pfad.string(),                     "it is a directory, no regular file"},
+        {"/proc/version",                          "cannot create a file beside it: "},
+        {(ordner.pfad / "fehlt" / "a.skript").string(), "cannot create a file beside it: No such file or directory"},
+    };
+    // clang-format on
+    for (const Fall& fall : faelle) {
+        std::string grund;
+        EXPECT_FALSE(Aufnahme::Oeffne(fall.ziel, 1, std::make_shared<Aufnahmeuhr>(), grund)) << fall.ziel;
+        EXPECT_EQ(grund.substr(0, fall.grund.size()), fall.grund) << fall.ziel;
+    }
+    EXPECT_EQ(ordner.namen(), std::vector<std::string>{"rohr"}) << "no file left behind";
+}
+
+// A write that fails (here the kernel's limit on the size of a file, as a full disk does) is told
+// when the recording ends, and the earlier recording stays as it was.
+TEST(Aufnahme, AWriteThatFailsIsToldAndLeavesTheEarlierRecording) {
+    const Ordner ordner;
+    const fs::path ziel = ordner.pfad / "gut.skript";
+    const std::string frueher(1000, 'x');
+    std::ofstream(ziel) << frueher;
+    std::string grund;
+    auto aufnahme = Aufnahme::Oeffne(ziel.string(), 7, std::make_shared<Aufnahmeuhr>(), grund);
+    ASSERT_NE(aufnahme, nullptr) << grund;
+
+    // The process may write no file beyond 200 bytes from here; a write past it fails (EFBIG)
+    // instead of ending the process.
+    const auto vorher = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit grenze{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &grenze), 0);
+    const rlimit eng{200, grenze.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &eng), 0);
+    for (int n = 0; n < 20; ++n) aufnahme->Schreibe("bewege 100.5 200.25");
+    const std::string ende = aufnahme->Beende();
+    ::setrlimit(RLIMIT_FSIZE, &grenze);
+    std::signal(SIGXFSZ, vorher);
+
+    EXPECT_EQ(ende, "a write failed: File too large");
+    EXPECT_EQ(inhalt(ziel), frueher);
+    EXPECT_EQ(ordner.namen(), std::vector<std::string>{"gut.skript"}) << "the unfinished recording is removed";
+}
+
+}  // namespace
+}  // namespace spieltafel
