@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +78,40 @@ TEST(Aufnahme, AWriteThatFailsIsToldAndLeavesTheEarlierRecording) {
     EXPECT_EQ(ende, "a write failed: File too large");
     EXPECT_EQ(inhalt(ziel), frueher);
     EXPECT_EQ(ordner.namen(), std::vector<std::string>{"gut.skript"}) << "the unfinished recording is removed";
+}
+
+// On a full disk (a small file system the test run mounts and fills, see tests/CMakeLists.txt) a new
+// recording fails with its reason and leaves the earlier one as it was.
+TEST(Aufnahme, OnAFullDiskANewRecordingLeavesTheEarlierOne) {
+    const char* platte = std::getenv("SPIELTAFEL_TEST_VOLLE_PLATTE");
+    if (platte == nullptr) {
+        GTEST_SKIP() << "runs on a small file system of its own (the test aufnahme_volle_platte)";
+    }
+    const fs::path ordner(platte);
+    const fs::path ziel = ordner / "gut.skript";
+    const std::string frueher = "saat 7\nkoordinaten fenster\nwarte 100\ntippe 1 2\n";
+    std::ofstream(ziel) << frueher;
+    // Filled to the last byte: written in pieces until the file system refuses.
+    {
+        std::FILE* fueller = std::fopen((ordner / "fueller").c_str(), "wb");
+        ASSERT_NE(fueller, nullptr);
+        const std::string stueck(512, 'f');
+        while (std::fwrite(stueck.data(), 1, stueck.size(), fueller) == stueck.size() && std::fflush(fueller) == 0) {
+        }
+        std::fclose(fueller);
+    }
+    std::string grund;
+    auto aufnahme = Aufnahme::Oeffne(ziel.string(), 7, std::make_shared<Aufnahmeuhr>(), grund);
+    if (aufnahme) {
+        for (int n = 0; n < 100; ++n) aufnahme->Schreibe("bewege 100.5 200.25");
+        grund = aufnahme->Beende();
+    }
+    EXPECT_NE(grund.find("No space left on device"), std::string::npos) << grund;
+    EXPECT_EQ(inhalt(ziel), frueher);
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner)) namen.push_back(eintrag.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{"fueller", "gut.skript"}));
 }
 
 }  // namespace
