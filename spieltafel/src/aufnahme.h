@@ -19,12 +19,16 @@ namespace spieltafel {
 
 class Aufnahmeuhr;
 
+/// A recording is written into a temporary file beside its target and put in place only when it
+/// is complete, so an earlier recording at the target is kept whole when this one fails.
 class Aufnahme {
 public:
-    /// Opens the script at pfad (none when it cannot be written) and writes its head: the seed of
-    /// Zufall and that positions are the window's. uhr is the board's clock.
+    /// Begins the script for pfad and writes its head: the seed of Zufall and that positions are the
+    /// window's. uhr is the board's clock. None, with the reason in grund, when pfad is no regular
+    /// file (a pipe, a device, a directory) or nothing can be written beside it.
     static std::unique_ptr<Aufnahme> Oeffne(const std::string& pfad, std::int64_t saat,
-                                            std::shared_ptr<Aufnahmeuhr> uhr);
+                                            std::shared_ptr<Aufnahmeuhr> uhr, std::string& grund);
+    /// Throws the unfinished recording away; the target stays as it was.
     ~Aufnahme();
     Aufnahme(const Aufnahme&) = delete;
     Aufnahme& operator=(const Aufnahme&) = delete;
@@ -33,12 +37,23 @@ public:
     /// holds the clock at the step's time while the step is handled (Aufnahmeuhr::Halte).
     void Schreibe(const std::string& schritt);
 
+    /// Ends the recording and puts it in place of the target; later steps are not written. Gives
+    /// "" when that worked, otherwise why not (the first write that failed, say), and then the
+    /// target stays as it was.
+    std::string Beende();
+
 private:
-    Aufnahme(std::FILE* datei, std::shared_ptr<Aufnahmeuhr> uhr);
+    Aufnahme(std::FILE* datei, std::string ziel, std::string vorlaeufig, std::shared_ptr<Aufnahmeuhr> uhr);
+
+    // Remembers the first failure and stops writing; called with sperre held.
+    void scheitere(const std::string& was);
 
     std::mutex sperre;
     std::FILE* datei;
+    std::string ziel;
+    std::string vorlaeufig;
     std::shared_ptr<Aufnahmeuhr> uhr;
+    std::string fehler;
     // Where the board's clock starts, as the test board's does.
     Uhrzeit anfang{};
     std::int64_t geschrieben = 0;
@@ -49,6 +64,8 @@ private:
 /// starts. So a recording replays to the same board however long the program took to set it up.
 class Aufnahmeuhr : public Uhrwerk {
 public:
+    /// A clock on quelle (the steady clock when none is given).
+    explicit Aufnahmeuhr(Zeitquelle quelle = {});
     Uhrzeit Jetzt() override;
     void SchlafeBis(Uhrzeit bis) override;
     void Wecke() override;
@@ -64,9 +81,10 @@ private:
     // The time since the start, held or not; called with sperre held.
     Uhrzeit laufend() const;
 
+    Zeitquelle quelle;
     std::mutex sperre;
     std::condition_variable wecker;
-    std::optional<std::chrono::steady_clock::time_point> anfang;
+    std::optional<Uhrzeit> anfang;
     std::optional<Uhrzeit> gehalten;
     std::thread::id halter;
     bool geweckt = false;

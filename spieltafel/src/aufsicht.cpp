@@ -65,7 +65,7 @@ Wache& wache() {
     return *w;
 }
 
-std::atomic<bool> ausnahme{false};
+std::atomic<unsigned long long> ausnahmen{0};
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void SchreibeFehler(const std::string& zeile) noexcept {
 }
 
 void MeldeAusnahme(const std::string& wer) noexcept {
-    ausnahme.store(true);
+    ausnahmen.fetch_add(1);
     std::string was;
     try {
         throw;
@@ -124,6 +124,8 @@ void MeldeAusnahme(const std::string& wer) noexcept {
     SchreibeFehler(wer + " " + was);
 }
 
-bool AusnahmeGemeldet() noexcept { return ausnahme.load(); }
+bool AusnahmeGemeldet() noexcept { return ausnahmen.load() > 0; }
+
+unsigned long long ZahlDerAusnahmen() noexcept { return ausnahmen.load(); }
 
 }  // namespace spieltafel

@@ -33,6 +33,9 @@ void MeldeAusnahme(const std::string& wer) noexcept;
 /// Whether any exception of program code was caught so far in this process.
 [[nodiscard]] bool AusnahmeGemeldet() noexcept;
 
+/// How many exceptions of program code were caught so far in this process.
+[[nodiscard]] unsigned long long ZahlDerAusnahmen() noexcept;
+
 /// Runs f() under supervision as wer; if it throws, reports it and gives ersatz.
 template <class Funktion, class Ergebnis>
 Ergebnis Beaufsichtigt(const std::string& wer, Funktion&& f, Ergebnis ersatz) noexcept {

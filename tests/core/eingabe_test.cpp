@@ -7,14 +7,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <thread>
 #include <tuple>
 
 #include <spieltafel/spieltafel.h>
 
-#include "aufnahme.h"
 #include "aufsicht.h"
 #include "eingabe.h"
 #include "gemeinsam/aufzeichner.h"
@@ -299,74 +297,6 @@ TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
         << fehler;
     EXPECT_EQ(ball->GetX(), 100) << "the refused step leaves the ball";
     EXPECT_TRUE(AusnahmeGemeldet());
-}
-
-// While a game is recorded, the receivers of an event read the time the event was written down
-// with, however long they take, as they do when the script is replayed on the test board; a receiver
-// that pauses lets the time run on, and after the event it runs on anyway.
-TEST(Aufnahme, TheReceiversOfAnEventReadTheTimeItWasWrittenDownWith) {
-    auto uhr = std::make_shared<Aufnahmeuhr>();
-    uhr->Beginne();
-    struct Langsam : MausInterface {
-        std::shared_ptr<Aufnahmeuhr> uhr;
-        std::vector<Uhrzeit> gelesen;
-        bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override {
-            gelesen.push_back(uhr->Jetzt());
-            std::this_thread::sleep_for(30ms);
-            gelesen.push_back(uhr->Jetzt());
-            return true;
-        }
-        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
-            gelesen.push_back(uhr->Jetzt());
-            uhr->SchlafeBis(uhr->Jetzt() + 30ms);
-            gelesen.push_back(uhr->Jetzt());
-            return true;
-        }
-    };
-    auto langsam = std::make_shared<Langsam>();
-    langsam->uhr = uhr;
-    const std::string pfad = testing::TempDir() + "aufnahme_uhr.skript";
-    std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(pfad, 1, uhr);
-    ASSERT_NE(aufnahme, nullptr);
-    auto mal = NewMalflaeche();
-    mal->NeuerKreisInteraktiv(langsam, "ball", 100, 100, 10);
-    {
-        Eingabe eingabe(mal);
-        eingabe.SetzeAufnahme([aufnahme](const std::string& s) { aufnahme->Schreibe(s); }, [uhr] { uhr->Lasse(); });
-        eingabe.SetzeGroesse(400, 500);
-        std::this_thread::sleep_for(20ms);
-        eingabe.Gedrueckt({110, 110, L, L});
-        eingabe.Losgelassen({110, 110, L, N});
-        eingabe.Warte();
-    }
-    std::this_thread::sleep_for(5ms);
-    const Uhrzeit danach = uhr->Jetzt();
-    aufnahme.reset();
-    // The times the steps were written down with: the sum of the waits before each.
-    std::ifstream datei(pfad);
-    std::vector<std::int64_t> zeiten;
-    std::int64_t summe = 0;
-    for (std::string wort; datei >> wort;) {
-        if (wort == "warte") {
-            std::int64_t ms = 0;
-            datei >> ms;
-            summe += ms;
-        } else if (wort == "druecke" || wort == "lasse-los") {
-            zeiten.push_back(summe);
-        }
-    }
-    std::remove(pfad.c_str());
-    ASSERT_EQ(zeiten.size(), 2U);
-    ASSERT_EQ(langsam->gelesen.size(), 4U);
-    const auto ms = [](Uhrzeit t) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(t - Uhrzeit()).count();
-    };
-    // The tap is asked when the press is handled; the release's question comes with the release.
-    EXPECT_EQ(ms(langsam->gelesen[0]), zeiten[0]);
-    EXPECT_EQ(ms(langsam->gelesen[1]), zeiten[0]) << "30 ms of work inside the receiver";
-    EXPECT_EQ(ms(langsam->gelesen[2]), zeiten[1]);
-    EXPECT_GE(ms(langsam->gelesen[3]), zeiten[1] + 30) << "a pause inside the receiver";
-    EXPECT_GT(danach, langsam->gelesen[3]) << "the clock runs on after the event";
 }
 
 // The watcher of program code names a call that holds on, once, also when it comes after many

@@ -1,7 +1,11 @@
 cmake_minimum_required(VERSION 3.21)
-# Runs PROGRAMM with SPIELTAFEL_SKRIPT=SKRIPT and checks its exit status (STATUS) and that its
-# standard error is exactly the lines of FEHLER (a file; empty when not given).
+# Runs PROGRAMM with SPIELTAFEL_SKRIPT=SKRIPT (and SPIELTAFEL_SPUR=1 when SPUR is set) and checks its
+# exit status (STATUS) and that its standard error is exactly the lines of FEHLER (a file; empty
+# when not given).
 set(ENV{SPIELTAFEL_SKRIPT} ${SKRIPT})
+if(SPUR)
+  set(ENV{SPIELTAFEL_SPUR} 1)
+endif()
 execute_process(COMMAND ${PROGRAMM} RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE fehler
                 TIMEOUT 60)
 if(NOT status STREQUAL STATUS)

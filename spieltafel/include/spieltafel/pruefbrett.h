@@ -52,8 +52,15 @@ public:
 
     // ---- The clock ----------------------------------------------------------------------------
 
+    /// The longest step of the clock in one Vergehen: one hour.
+    static constexpr std::int64_t LaengsterSchritt = 3600000;
+    /// How far the clock goes in all: 2^40 ms, about 34 years.
+    static constexpr std::int64_t LaengsteZeit = std::int64_t{1} << 40;
+
     /// Advances the clock by ms milliseconds, waking every Pause that ends on the way in order, and
-    /// returns once every thread of the program again waits in Pause or has ended.
+    /// returns once every thread of the program again waits in Pause or has ended. A negative ms,
+    /// one beyond LaengsterSchritt or a clock beyond LaengsteZeit is refused with
+    /// std::out_of_range.
     void Vergehen(std::int64_t ms);
     /// The milliseconds the clock has advanced since the board was made.
     [[nodiscard]] std::int64_t Zeit() const;
@@ -67,7 +74,8 @@ public:
     void Tippe(Ort ort, Maustaste taste = Maustaste::Links);
     /// Press at the first place, a move to each further one, release at the last.
     void Ziehe(const std::vector<Ort>& weg, Maustaste taste = Maustaste::Links);
-    /// Wheel steps over the board: positive toward the user (larger), negative away (smaller).
+    /// Wheel steps over the board: positive toward the user (larger), negative away (smaller); at
+    /// most 1000 either way are given, more than the zoom's whole range takes.
     void Rad(int schritte);
     /// A key goes down or up, by its board name ("Left", "A", "Space"); nothing else has the focus.
     void TasteRunter(const std::string& name);
@@ -84,7 +92,8 @@ public:
     // ---- What a test reads --------------------------------------------------------------------
 
     /// The board's cells from (x0, y0) to (x1, y1), both included, as rows of '#' (black) and
-    /// '.' (white), each row ended by a line feed; the frame counts as black.
+    /// '.' (white), each row ended by a line feed; the frame counts as black. A region more than
+    /// 10000 cells wide or high is refused with std::out_of_range.
     [[nodiscard]] std::string Bild(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
     /// The whole board so.
     [[nodiscard]] std::string Bild() const;
@@ -95,7 +104,8 @@ public:
     /// Whether cell (x, y) is black (a figure's cell or the frame).
     [[nodiscard]] bool Schwarz(std::int64_t x, std::int64_t y) const;
     /// The text in the bitmap font whose glyphs sit in the eight rows above y from column x on, read
-    /// up to the first cell block that is no glyph; trailing blanks left out.
+    /// up to the first cell block that is no glyph or lies wholly off the board; trailing blanks
+    /// left out.
     [[nodiscard]] std::string LeseText(std::int64_t x, std::int64_t y) const;
     /// The control row: the stopwatch label, the middle label and the zoom field's text.
     [[nodiscard]] std::string Zeitanzeige() const;

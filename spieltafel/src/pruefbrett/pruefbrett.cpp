@@ -9,6 +9,7 @@
 #include "aufsicht.h"
 #include "ausgabefang.h"
 #include "bild.h"
+#include "breit.h"
 #include "eingabe.h"
 #include "pruefuhr.h"
 #include "zufall.h"
@@ -205,7 +206,16 @@ Pruefbrett::~Pruefbrett() { innen->schliesse(); }
 Spieltafel& Pruefbrett::Brett() { return *innen->brett; }
 
 void Pruefbrett::Vergehen(std::int64_t ms) {
-    if (!innen->uhr->Vergehen(std::chrono::milliseconds(std::max<std::int64_t>(ms, 0)), geduld)) {
+    if (ms < 0 || ms > LaengsterSchritt) {
+        throw std::out_of_range("Vergehen(" + std::to_string(ms) + "): the clock goes forward from 0 to " +
+                                std::to_string(LaengsterSchritt) + " ms (one hour) at a time");
+    }
+    // Both at most 2^40: the sum cannot overflow, and neither can a Pause's end beyond it.
+    if (Zeit() + ms > LaengsteZeit) {
+        throw std::out_of_range("Vergehen(" + std::to_string(ms) + "): the test board's clock stops at " +
+                                std::to_string(LaengsteZeit) + " ms");
+    }
+    if (!innen->uhr->Vergehen(std::chrono::milliseconds(ms), geduld)) {
         throw std::runtime_error("the test board's program did not come to rest within 10 s (a loop without Pause?)");
     }
 }
@@ -249,7 +259,9 @@ void Pruefbrett::Ziehe(const std::vector<Ort>& weg, Maustaste taste) {
 
 void Pruefbrett::Rad(int schritte) {
     const float richtung = schritte > 0 ? -120.0F : 120.0F;
-    for (int n = 0; n < std::abs(schritte); ++n) {
+    // In 64 bits, as the absolute value of the smallest int is no int.
+    const std::int64_t anzahl = std::min<std::int64_t>(std::abs(std::int64_t{schritte}), 1000);
+    for (std::int64_t n = 0; n < anzahl; ++n) {
         innen->gib([&](Eingabe& ein) { ein.Scrolled(Scrollereignis{0, richtung}); });
     }
 }
@@ -277,11 +289,21 @@ void Pruefbrett::LeereZoomfeld() { innen->feld.SetzeText(""); }
 void Pruefbrett::AendereZoomfeld(const std::string& text) { innen->feld.SetzeText(text); }
 
 std::string Pruefbrett::Bild(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
+    // The size in 128 bits: x1 - x0 of two far ends is no 64-bit number.
+    constexpr std::int64_t groessteSeite = 10000;
+    const Breit breite = Breit(x1) - x0 + 1;
+    const Breit hoehe = Breit(y1) - y0 + 1;
+    if (breite > Breit(groessteSeite) || hoehe > Breit(groessteSeite)) {
+        throw std::out_of_range("Bild(" + std::to_string(x0) + ", " + std::to_string(y0) + ", " + std::to_string(x1) +
+                                ", " + std::to_string(y1) + "): a region is at most " + std::to_string(groessteSeite) +
+                                " cells wide and high");
+    }
     const Bildstand stand = innen->brett->Mal->Aufnahme();
     std::string text;
-    for (std::int64_t y = y0; y <= y1; ++y) {
-        for (std::int64_t x = x0; x <= x1; ++x) {
-            text += stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y) ? '#' : '.';
+    // Counted from the first cell, so that a region that ends at the end of the range ends too.
+    for (std::int64_t j = 0; Breit(j) < hoehe; ++j) {
+        for (std::int64_t i = 0; Breit(i) < breite; ++i) {
+            text += stand.Matrix->Gesetzt(x0 + i, y0 + j) || IstRahmen(x0 + i, y0 + j) ? '#' : '.';
         }
         text += '\n';
     }
@@ -312,6 +334,12 @@ std::string Pruefbrett::RasterPbm() const {
 }
 
 std::string Pruefbrett::LeseText(std::int64_t x, std::int64_t y) const {
+    // A glyph's block is the six columns from its column on, in the eight rows above y. Blocks
+    // wholly off the board read as nothing: so the rows and the columns looked at lie near the
+    // board whatever x and y are.
+    if (x < -5 || y < 1 || y > BrettHoehe + 7) {
+        return {};
+    }
     const auto m = innen->brett->Mal->Matrix();
     const auto& glyphen = font();
     std::string text;

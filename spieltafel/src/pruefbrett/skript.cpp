@@ -1,13 +1,19 @@
 #include "skript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include <spieltafel/pruefbrett.h>
+
+#include "aufsicht.h"
 
 namespace spieltafel {
 
@@ -41,14 +47,56 @@ bool zerlege(const std::string& text, int nummer, Zeile& zeile) {
     return true;
 }
 
+// The bounds of what a script may ask. A script is written by hand or recorded, so these lie far
+// beyond any real one; they keep a wrong file (a device, a picture) from filling the memory, and
+// every number from a step whose length or clock follows from it.
+constexpr std::size_t groessteSkriptgroesse = std::size_t{4} << 20;  // 4 MiB
+constexpr std::size_t laengsteZeile = 4096;
+// Places and cells: far off the board, yet far from the ends of the numbers that hold them.
+constexpr std::int64_t weitesterOrt = 1000000;
+// A PBM picture: ten times the board each way.
+constexpr int breitestesBild = 4000;
+constexpr int hoechstesBild = 5000;
+
 bool zahl(const std::string& text, double& wert) {
     const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
-    return fehler == std::errc() && ende == text.data() + text.size();
+    return fehler == std::errc() && ende == text.data() + text.size() && std::isfinite(wert) &&
+           std::abs(wert) <= static_cast<double>(weitesterOrt);
 }
 
 bool ganzzahl(const std::string& text, std::int64_t& wert) {
     const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), wert);
     return fehler == std::errc() && ende == text.data() + text.size();
+}
+
+// Reads the whole script into text; false with the reason when it cannot be read or is too large.
+bool leseSkript(const std::string& pfad, std::string& text, std::string& grund) {
+    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
+    if (datei == nullptr) {
+        grund = std::string("cannot read the script: ") + std::strerror(errno);
+        return false;
+    }
+    char stueck[65536];
+    bool gut = true;
+    for (;;) {
+        const std::size_t gelesen = std::fread(stueck, 1, sizeof stueck, datei);
+        text.append(stueck, gelesen);
+        if (text.size() > groessteSkriptgroesse) {
+            grund = "the script is larger than " + std::to_string(groessteSkriptgroesse) + " bytes (4 MiB)";
+            gut = false;
+            break;
+        }
+        if (gelesen < sizeof stueck) {
+            // A directory opens on some systems and fails at the first read.
+            if (std::ferror(datei) != 0) {
+                grund = std::string("cannot read the script: ") + std::strerror(errno);
+                gut = false;
+            }
+            break;
+        }
+    }
+    std::fclose(datei);
+    return gut;
 }
 
 // The text after the first n words of the rest of a line (the words themselves separated by one
@@ -82,7 +130,7 @@ bool lesePbm(const std::string& pfad, int& breite, int& hoehe, std::vector<bool>
     datei >> breite;
     ueberspringeKommentare();
     datei >> hoehe;
-    if (!datei || breite <= 0 || hoehe <= 0 || breite > 100000 || hoehe > 100000) {
+    if (!datei || breite <= 0 || hoehe <= 0 || breite > breitestesBild || hoehe > hoechstesBild) {
         return false;
     }
     zellen.assign(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe), false);
@@ -118,19 +166,27 @@ std::string inAnfuehrung(const std::string& text) { return "\"" + text + "\""; }
 
 class Spieler {
 public:
-    Spieler(std::string pfad, std::ostream& fehler) : pfad(std::move(pfad)), fehler(fehler) {}
+    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur)
+        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)) {}
 
     int spiele(const std::function<void(Spieltafel&)>& programm) {
-        std::ifstream datei(pfad);
-        if (!datei) {
-            fehler << pfad << ": cannot read the script\n";
+        std::string inhalt;
+        std::string grund;
+        if (!leseSkript(pfad, inhalt, grund)) {
+            fehler << pfad << ": " << grund << "\n";
             return 1;
         }
         std::vector<Zeile> zeilen;
         std::int64_t saat = 1;
         int nummer = 0;
+        std::istringstream datei(inhalt);
         for (std::string text; std::getline(datei, text);) {
             Zeile zeile;
+            if (text.size() > laengsteZeile) {
+                zeile.nummer = ++nummer;
+                melde(zeile, "the line is longer than " + std::to_string(laengsteZeile) + " characters");
+                continue;
+            }
             if (!zerlege(text, ++nummer, zeile)) {
                 continue;
             }
@@ -144,13 +200,45 @@ public:
             zeilen.push_back(std::move(zeile));
         }
         Pruefbrett brett(programm, saat);
-        for (const Zeile& zeile : zeilen) {
-            schritt(brett, zeile);
+        if (spur) {
+            brett.Brett().Mal->SetzeSpur(spur);
+        }
+        for (std::size_t n = 0; n < zeilen.size(); ++n) {
+            const Zeile& zeile = zeilen[n];
+            const unsigned long long ausnahmenVorher = ZahlDerAusnahmen();
+            try {
+                schritt(brett, zeile);
+            } catch (const std::exception& e) {
+                melde(zeile, "\"" + zeile.wort + (zeile.rest.empty() ? "" : " " + zeile.rest) +
+                                 "\" stopped with an exception: " + e.what() + nichtGespielt(zeilen, n));
+                break;
+            } catch (...) {
+                melde(zeile, "\"" + zeile.wort + (zeile.rest.empty() ? "" : " " + zeile.rest) +
+                                 "\" stopped with something thrown that is not a std::exception" +
+                                 nichtGespielt(zeilen, n));
+                break;
+            }
+            // The program's own report of what it threw is on standard error already; this line
+            // names the step during which it happened.
+            if (ZahlDerAusnahmen() != ausnahmenVorher) {
+                melde(zeile, "the program threw an exception during this step (reported above)");
+            }
         }
         return fehlschlaege == 0 ? 0 : 1;
     }
 
 private:
+    // What a step that stopped the run leaves unplayed.
+    static std::string nichtGespielt(const std::vector<Zeile>& zeilen, std::size_t n) {
+        if (n + 1 == zeilen.size()) {
+            return "";
+        }
+        const std::size_t rest = zeilen.size() - n - 1;
+        const std::string ab = std::to_string(zeilen[n + 1].nummer);
+        return rest == 1 ? "; the step after it (line " + ab + ") was not run"
+                         : "; the " + std::to_string(rest) + " steps after it (from line " + ab + " on) were not run";
+    }
+
     void melde(const Zeile& zeile, const std::string& text) {
         fehler << pfad << ":" << zeile.nummer << ": " << text << "\n";
         ++fehlschlaege;
@@ -161,7 +249,8 @@ private:
         double x = 0;
         double y = 0;
         if (zeile.teile.size() < n + 2 || !zahl(zeile.teile[n], x) || !zahl(zeile.teile[n + 1], y)) {
-            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest + "\": a place is two numbers, x and y");
+            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest +
+                             "\": a place is two numbers, x and y, each from -1000000 to 1000000");
             return false;
         }
         o = imFenster ? Ort::Fenster(x, y) : Ort::Brett(x, y);
@@ -169,8 +258,10 @@ private:
     }
 
     bool zelle(const Zeile& zeile, std::size_t n, std::int64_t& x, std::int64_t& y) {
-        if (zeile.teile.size() < n + 2 || !ganzzahl(zeile.teile[n], x) || !ganzzahl(zeile.teile[n + 1], y)) {
-            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest + "\": a cell is two whole numbers, x and y");
+        if (zeile.teile.size() < n + 2 || !ganzzahl(zeile.teile[n], x) || !ganzzahl(zeile.teile[n + 1], y) ||
+            x < -weitesterOrt || x > weitesterOrt || y < -weitesterOrt || y > weitesterOrt) {
+            melde(zeile, "cannot read \"" + zeile.wort + " " + zeile.rest +
+                             "\": a cell is two whole numbers, x and y, each from -1000000 to 1000000");
             return false;
         }
         return true;
@@ -197,8 +288,14 @@ private:
         std::int64_t zahlwert = 0;
         if (w == "koordinaten" && z.teile.size() == 1 && (z.teile[0] == "brett" || z.teile[0] == "fenster")) {
             imFenster = z.teile[0] == "fenster";
-        } else if (w == "warte" && z.teile.size() == 1 && ganzzahl(z.teile[0], zahlwert)) {
-            brett.Vergehen(zahlwert);
+        } else if (w == "warte") {
+            if (z.teile.size() != 1 || !ganzzahl(z.teile[0], zahlwert) || zahlwert < 0 ||
+                zahlwert > Pruefbrett::LaengsterSchritt) {
+                melde(z, "cannot read \"warte " + z.rest + "\": a wait is a whole number of milliseconds from 0 to " +
+                             std::to_string(Pruefbrett::LaengsterSchritt) + " (one hour)");
+            } else {
+                brett.Vergehen(zahlwert);
+            }
         } else if (w == "druecke" || w == "lasse-los" || w == "tippe") {
             if (ort(z, 0, o) && taste(z, 2, t)) {
                 if (w == "druecke") brett.Druecke(o, t);
@@ -260,7 +357,8 @@ private:
             int hoehe = 0;
             std::vector<bool> zellen;
             if (!lesePbm(datei, breite, hoehe, zellen)) {
-                melde(z, "cannot read the picture " + inAnfuehrung(datei) + " (a PBM file, P1 or P4)");
+                melde(z, "cannot read the picture " + inAnfuehrung(datei) +
+                             " (a PBM file, P1 or P4, at most 4000 by 5000 cells)");
                 return;
             }
             int anders = 0;
@@ -303,15 +401,17 @@ private:
 
     std::string pfad;
     std::ostream& fehler;
+    std::function<void(const std::string&)> spur;
     bool imFenster = false;
     int fehlschlaege = 0;
 };
 
 }  // namespace
 
-int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler) {
+int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler,
+                 std::function<void(const std::string&)> spur) {
     try {
-        return Spieler(pfad, fehler).spiele(programm);
+        return Spieler(pfad, fehler, std::move(spur)).spiele(programm);
     } catch (const std::exception& e) {
         fehler << pfad << ": " << e.what() << "\n";
         return 1;

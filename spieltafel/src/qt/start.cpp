@@ -199,8 +199,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const Brettwache offen = pruefeAufruf();
     // A script plays the program on the test board, without a window.
     if (const std::string skript = umgebung("SPIELTAFEL_SKRIPT"); !skript.empty()) {
+        std::function<void(const std::string&)> spur;
+        if (umgebung("SPIELTAFEL_SPUR") == "1") {
+            spur = [](const std::string& zeile) { SchreibeFehler(zeile); };
+        }
         const int status = SpieleSkript(
-            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr);
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur);
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
@@ -223,10 +227,12 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     const auto aufnahmeUhr = aufnahmeDatei.empty() ? nullptr : std::make_shared<Aufnahmeuhr>();
     auto* brett = new Spieltafel(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
     auto* fenster = new qt::Hauptfenster(*brett);
+    std::shared_ptr<Aufnahme> aufnahme;
     if (aufnahmeUhr) {
-        std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, aufnahmeUhr);
+        std::string grund;
+        aufnahme = Aufnahme::Oeffne(aufnahmeDatei, saat, aufnahmeUhr, grund);
         if (!aufnahme) {
-            scheitere("cannot write the recording " + aufnahmeDatei);
+            scheitere("cannot write the recording " + aufnahmeDatei + ": " + grund);
         }
         fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); },
                                          [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
@@ -253,6 +259,14 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     brett->Schliessen();
     delete fenster;
     delete anwendung;
+    // The recording is put in place only now, complete; one that failed leaves the earlier file.
+    if (aufnahme) {
+        if (const std::string grund = aufnahme->Beende(); !grund.empty()) {
+            SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + grund);
+            std::fflush(nullptr);
+            std::exit(1);
+        }
+    }
     if (AusnahmeGemeldet()) {
         std::fflush(nullptr);
         std::exit(1);
