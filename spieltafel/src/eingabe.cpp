@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aufnahme.h"
+#include "aufsicht.h"
 
 namespace spieltafel {
 
@@ -27,6 +28,7 @@ void Gestenerkennung::Gedrueckt(const Zeigerknopf& e) {
     if (e.Gehalten != e.Knopf) {
         return;
     }
+    GestenAnfang();
     druckX = e.X;
     druckY = e.Y;
     gedrueckt = true;
@@ -72,6 +74,7 @@ void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
         }
     }
     if (e.Gehalten == KeinKnopf) {
+        GestenEnde(nachZiehen ? "drag" : "gesture");
         gedrueckt = false;
         nachZiehen = false;
     }
