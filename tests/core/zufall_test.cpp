@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -75,21 +74,23 @@ TEST(ZufallAus, GivesEveryNumberOfASmallRangeFromTheSameCountOfDraws) {
         std::int64_t ende;
     };
     for (const Bereich b : {Bereich{-3, 4}, Bereich{0, 300}, Bereich{4, -3}}) {
-        std::map<std::int64_t, std::uint64_t> anzahl;
+        const std::int64_t kleinste = b.start < b.ende ? b.start : b.ende + 1;
+        const std::int64_t breite = b.start < b.ende ? b.ende - b.start : b.start - b.ende;
+        std::vector<std::uint64_t> anzahl(static_cast<std::size_t>(breite));
         for (std::uint64_t k = 0; k < (std::uint64_t{1} << 24U); ++k) {
             Folge folge{{k << 40U}};
             const std::int64_t z = ZufallAus(b.start, b.ende, std::ref(folge));
+            ASSERT_GE(z, kleinste);
+            ASSERT_LT(z, kleinste + breite);
             if (folge.gegeben == 1) {
-                ++anzahl[z];
+                ++anzahl[static_cast<std::size_t>(z - kleinste)];
             }
         }
-        const std::int64_t breite = b.start < b.ende ? b.ende - b.start : b.start - b.ende;
-        ASSERT_EQ(static_cast<std::int64_t>(anzahl.size()), breite) << b.start << ".." << b.ende;
-        const std::int64_t kleinste = b.start < b.ende ? b.start : b.ende + 1;
-        EXPECT_EQ(anzahl.begin()->first, kleinste) << b.start << ".." << b.ende;
-        for (const auto& [zahl, n] : anzahl) {
-            EXPECT_EQ(n, anzahl.begin()->second) << b.start << ".." << b.ende << ": " << zahl;
+        for (std::size_t i = 0; i < anzahl.size(); ++i) {
+            EXPECT_EQ(anzahl[i], anzahl[0])
+                << b.start << ".." << b.ende << ": " << kleinste + static_cast<std::int64_t>(i);
         }
+        EXPECT_GT(anzahl[0], 0U);
     }
 }
 
