@@ -3,10 +3,17 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "ausgabe.h"
+#include "fehlerkanal.h"
 
 namespace spieltafel {
 
@@ -100,28 +107,131 @@ Aufsicht::~Aufsicht() {
 }
 
 void SchreibeFehler(const std::string& zeile) noexcept {
-    static auto* sperre = new std::mutex;
     try {
-        const std::string ganz = "spieltafel: " + zeile + "\n";
-        std::lock_guard lock(*sperre);
-        std::fwrite(ganz.data(), 1, ganz.size(), stderr);
-        std::fflush(stderr);
+        SchreibeFehlerzeile("spieltafel: " + zeile);
     } catch (...) {
         // Out of memory while reporting: nothing better can be done.
     }
 }
 
-void MeldeAusnahme(const std::string& wer) noexcept {
-    ausnahmen.fetch_add(1);
-    std::string was;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        was = std::string("threw an exception: ") + e.what();
-    } catch (...) {
-        was = "threw something that is not a std::exception";
+namespace {
+
+using namespace std::chrono_literals;
+
+// The lines for a system that gave no more: written without asking for memory.
+constexpr const char* speicherFehlt =
+    "spieltafel: out of memory: the system gives the program no more memory, so it ends here\n";
+constexpr const char* fadenFehlt =
+    "spieltafel: no thread could be started: the system gives the program no more "
+    "threads (or no memory for one), so it ends here\n";
+
+[[noreturn]] void scheitereAmMangel(const char* zeile) noexcept {
+    // What was reported before comes first, if standard error takes it.
+    LeereFehlerausgabe(500ms);
+    SchreibeAufFehlerkanal(zeile, std::strlen(zeile));
+    std::_Exit(1);
+}
+
+// Called while an exception is handled: when it says that the system would not give memory or a
+// thread, the process ends, as nothing after it can be relied on (not even a line on a window).
+void endeBeiMangel(const std::exception_ptr& ausnahme) noexcept {
+    if (!ausnahme) {
+        return;
     }
-    SchreibeFehler(wer + " " + was);
+    try {
+        std::rethrow_exception(ausnahme);
+    } catch (const std::bad_alloc&) {
+        scheitereAmMangel(speicherFehlt);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::resource_unavailable_try_again) {
+            scheitereAmMangel(fadenFehlt);
+        }
+    } catch (...) {
+    }
+}
+
+std::terminate_handler vorherigerAbbruch = nullptr;
+
+[[noreturn]] void beimAbbruch() {
+    endeBeiMangel(std::current_exception());
+    if (vorherigerAbbruch != nullptr) {
+        vorherigerAbbruch();
+    }
+    std::abort();
+}
+
+// The reports of the gesture now on this thread: each code that threw in it, with how often it
+// threw again. A drag asks its receiver hundreds of times, and one that always throws would fill
+// standard error with the same line.
+struct Wiederholung {
+    std::string wer;
+    unsigned long long mehr = 0;
+};
+
+struct Geste {
+    bool offen = false;
+    std::vector<Wiederholung> gemeldet;
+};
+
+thread_local Geste geste;
+
+}  // namespace
+
+void MeldeAusnahme(const std::string& wer) noexcept {
+    endeBeiMangel(std::current_exception());
+    ausnahmen.fetch_add(1);
+    try {
+        std::string was;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            const char* text = e.what();
+            was = std::string("threw an exception: ") + (text != nullptr ? text : "(no description)");
+        } catch (...) {
+            was = "threw something that is not a std::exception";
+        }
+        if (geste.offen) {
+            for (Wiederholung& w : geste.gemeldet) {
+                if (w.wer == wer) {
+                    ++w.mehr;
+                    return;
+                }
+            }
+            geste.gemeldet.push_back(Wiederholung{wer, 0});
+        }
+        SchreibeFehler(wer + " " + was);
+    } catch (...) {
+        endeBeiMangel(std::current_exception());
+    }
+}
+
+void GestenAnfang() noexcept {
+    // A gesture whose end never came (its release went elsewhere) is told as it stands.
+    GestenEnde("gesture");
+    geste.offen = true;
+}
+
+void GestenEnde(const char* art) noexcept {
+    if (!geste.offen) {
+        return;
+    }
+    geste.offen = false;
+    try {
+        for (const Wiederholung& w : geste.gemeldet) {
+            if (w.mehr > 0) {
+                SchreibeFehler(w.wer + " threw " + std::to_string(w.mehr) +
+                               (w.mehr == 1 ? " more time" : " more times") + " in this " + art);
+            }
+        }
+    } catch (...) {
+        endeBeiMangel(std::current_exception());
+    }
+    geste.gemeldet.clear();
+}
+
+void FangeMangelAb() noexcept {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { vorherigerAbbruch = std::set_terminate(beimAbbruch); });
 }
 
 bool AusnahmeGemeldet() noexcept { return ausnahmen.load() > 0; }

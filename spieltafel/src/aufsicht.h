@@ -27,8 +27,22 @@ private:
 };
 
 /// Called inside a catch block: one line on standard error naming wer and the exception's what(),
-/// and remembers that an exception was caught.
+/// and remembers that an exception was caught. Inside a gesture, a report that repeats one already
+/// made in it is only counted. Memory or a thread that the system would not give ends the process
+/// with one line saying so and status 1.
 void MeldeAusnahme(const std::string& wer) noexcept;
+
+/// A pointer gesture begins on this thread (the event thread): until GestenEnde, an exception that
+/// the same code throws again in it is counted instead of told again.
+void GestenAnfang() noexcept;
+
+/// The gesture on this thread ends: a report that repeated gets one line with how many more times
+/// it came "in this " + art ("drag").
+void GestenEnde(const char* art) noexcept;
+
+/// From now on, memory or a thread that the system would not give to the library, wherever it was
+/// asked for, ends the process with one line saying so and status 1, not with an abort.
+void FangeMangelAb() noexcept;
 
 /// Whether any exception of program code was caught so far in this process.
 [[nodiscard]] bool AusnahmeGemeldet() noexcept;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aufnahme.h"
+#include "aufsicht.h"
 
 namespace spieltafel {
 
@@ -27,6 +28,7 @@ void Gestenerkennung::Gedrueckt(const Zeigerknopf& e) {
     if (e.Gehalten != e.Knopf) {
         return;
     }
+    GestenAnfang();
     druckX = e.X;
     druckY = e.Y;
     const float zoom = mal->Zoom();
@@ -74,6 +76,7 @@ void Gestenerkennung::Losgelassen(const Zeigerknopf& e, int breite, int hoehe) {
         }
     }
     if (e.Gehalten == KeinKnopf) {
+        GestenEnde(nachZiehen ? "drag" : "gesture");
         gedrueckt = false;
         nachZiehen = false;
     }

@@ -69,9 +69,7 @@ void Spieltafel::Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschri
 
 Spieltafel::~Spieltafel() { Schliessen(); }
 
-std::int64_t Spieltafel::Zufall(std::int64_t start, std::int64_t ende) {
-    return ZufallMit(start, ende, ZieheEinheit());
-}
+std::int64_t Spieltafel::Zufall(std::int64_t start, std::int64_t ende) { return ZufallAus(start, ende, ZieheBits); }
 
 std::shared_ptr<Rechteck> Spieltafel::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
     return Mal->NeuesRechteck(x, y, b, h);

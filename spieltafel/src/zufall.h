@@ -3,18 +3,22 @@
 // The process-wide random source behind Spieltafel::Zufall.
 
 #include <cstdint>
+#include <functional>
 
 namespace spieltafel {
 
-/// Seeds the process-wide generator (start-up seeds it with the clock in nanoseconds).
+/// Seeds the process-wide generator (start-up seeds it with the clock in nanoseconds, a test board
+/// with its script's seed). A generator that is used before any seed seeds itself from the
+/// system's random source, so that it differs from run to run.
 void SaeZufall(std::int64_t saat);
 
-/// A uniform 32-bit float in [0, 1) from the process-wide generator: 24 random bits times 2^-24,
-/// so 1.0 itself can never come.
-float ZieheEinheit();
+/// The next 64 random bits of the process-wide generator.
+std::uint64_t ZieheBits();
 
-/// start + (ende - start) * r in 32-bit float steps, truncated toward zero; a sum beyond the
-/// 64-bit range saturates.
-std::int64_t ZufallMit(std::int64_t start, std::int64_t ende, float r) noexcept;
+/// A whole number from start up to, not including, ende (from start down to, not including, ende
+/// when start > ende; start when they are equal), every one with the same chance, exactly, over the
+/// whole 64-bit range. ziehe gives 64 random bits; it is asked once, and again only for the rare
+/// draw that would make some numbers likelier than others.
+std::int64_t ZufallAus(std::int64_t start, std::int64_t ende, const std::function<std::uint64_t()>& ziehe);
 
 }  // namespace spieltafel

@@ -2,82 +2,142 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <vector>
 
 #include <spieltafel/spieltafel.h>
 
 namespace spieltafel {
 namespace {
 
-struct Fall {
-    std::int64_t start;
-    std::int64_t ende;
-    float r;
-    std::int64_t erwartet;
+constexpr std::uint64_t alleBits = ~std::uint64_t{0};
+// The smallest draw of 24 bits: the draw 0 itself is one that most ranges draw again.
+constexpr std::uint64_t kleinsteKurz = std::uint64_t{1} << 40U;
+
+// The random bits a draw gets, in order; after them, all ones.
+struct Folge {
+    std::vector<std::uint64_t> worte;
+    std::size_t gegeben = 0;
+    std::uint64_t operator()() { return gegeben < worte.size() ? worte[gegeben++] : (++gegeben, alleBits); }
 };
 
-void PrintTo(const Fall& f, std::ostream* os) { *os << f.start << " to " << f.ende << " with r " << f.r; }
+struct Fall {
+    const char* name;
+    std::int64_t start;
+    std::int64_t ende;
+    std::vector<std::uint64_t> worte;
+    std::int64_t erwartet;
+    std::size_t ziehungen;
+};
 
-class ZufallMitR : public testing::TestWithParam<Fall> {};
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 
-TEST_P(ZufallMitR, FloatStepsTruncatedTowardZero) {
+class ZufallAusBits : public testing::TestWithParam<Fall> {};
+
+TEST_P(ZufallAusBits, GivesTheNumberTheBitsStandFor) {
     const Fall& f = GetParam();
-    EXPECT_EQ(ZufallMit(f.start, f.ende, f.r), f.erwartet) << f.start << ".." << f.ende << " r=" << f.r;
+    Folge folge{f.worte};
+    EXPECT_EQ(ZufallAus(f.start, f.ende, std::ref(folge)), f.erwartet);
+    EXPECT_EQ(folge.gegeben, f.ziehungen) << "random words asked for";
 }
-
-constexpr float fastEins = 1.0F - 1.0F / 16777216.0F;  // the largest draw, 1 - 2^-24
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, ZufallMitR,
-    testing::Values(Fall{0, 300, 0.0F, 0}, Fall{0, 300, fastEins, 299}, Fall{7, 7, 0.5F, 7},
-                    Fall{15, 400, 0.0F, 15}, Fall{15, 400, fastEins, 399},
-                    // A narrow range: the 32-bit sum rounds up to ende from 1 - 2^-16 on.
-                    Fall{300, 301, 0.5F, 300}, Fall{300, 301, 0.9999847412109375F, 301},
-                    Fall{300, 301, 0.99998F, 300},
-                    Fall{-10, 10, 0.25F, -5}, Fall{-10, 10, 0.48F, 0}, Fall{-10, 10, 0.5F, 0},
-                    Fall{-10, 10, 0.52F, 0}, Fall{-10, 10, 0.975F, 9}, Fall{-10, 10, fastEins, 9},
-                    Fall{10, 0, 0.05F, 9}, Fall{10, 0, 0.5F, 5}, Fall{10, 0, 0.95F, 0},
-                    // Sums beyond the 64-bit range saturate instead of being undefined.
-                    Fall{INT64_MIN, INT64_MAX, 0.0F, INT64_MIN}, Fall{INT64_MIN, INT64_MAX, fastEins, 9223370937343148032},
-                    Fall{INT64_MAX, INT64_MAX, 0.5F, INT64_MAX}, Fall{0, INT64_MAX, 0.5F, 4611686018427387904}));
+    Faelle, ZufallAusBits,
+    testing::Values(
+        Fall{"KleinsteZiehung", 0, 300, {kleinsteKurz}, 0, 1},
+        Fall{"GroessteZiehung", 0, 300, {alleBits}, 299, 1},
+        // In float steps the largest draws of a narrow range rounded up to ende.
+        Fall{"EngerBereich", 300, 301, {alleBits}, 300, 1},
+        Fall{"GrosseZahlen", 1700000000000, 1700000000100, {alleBits}, 1700000000099, 1},
+        Fall{"NegativerAnfang", -3, 4, {kleinsteKurz}, -3, 1},
+        Fall{"Abwaerts", 10, 0, {kleinsteKurz}, 10, 1},
+        Fall{"AbwaertsGroesste", 10, 0, {alleBits}, 1, 1},
+        Fall{"Gleich", 7, 7, {12345}, 7, 1},
+        Fall{"GanzerBereichKleinste", INT64_MIN, INT64_MAX, {1}, INT64_MIN, 1},
+        Fall{"GanzerBereichGroesste", INT64_MIN, INT64_MAX, {alleBits}, INT64_MAX - 1, 1},
+        Fall{"GanzerBereichAbwaerts", INT64_MAX, INT64_MIN, {alleBits}, INT64_MIN + 1, 1},
+        // Bits that would make one number likelier are drawn again: for 3 numbers the 24-bit draw 0,
+        // for 2^63 + 1 numbers the 64-bit draw 0.
+        Fall{"VerworfenKurz", 0, 3, {0, alleBits}, 2, 2},
+        Fall{"VerworfenLang", INT64_MIN, 1, {0, alleBits}, 0, 2}),
+    [](const testing::TestParamInfo<Fall>& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(ZieheEinheit, StaysBelowOneAndCoversTheRange) {
-    SaeZufall(12345);
-    float kleinste = 1;
-    float groesste = 0;
-    for (int i = 0; i < 200000; ++i) {
-        const float r = ZieheEinheit();
-        ASSERT_GE(r, 0.0F);
-        ASSERT_LT(r, 1.0F);
-        // Every draw is a multiple of 2^-24.
-        ASSERT_EQ(std::ldexp(r, 24), std::floor(std::ldexp(r, 24)));
-        kleinste = std::min(kleinste, r);
-        groesste = std::max(groesste, r);
+// Every 24-bit draw, once each: every number of the range comes from the same count of the draws
+// that are taken, so each has exactly the same chance.
+TEST(ZufallAus, GivesEveryNumberOfASmallRangeFromTheSameCountOfDraws) {
+    struct Bereich {
+        std::int64_t start;
+        std::int64_t ende;
+    };
+    for (const Bereich b : {Bereich{-3, 4}, Bereich{0, 300}, Bereich{4, -3}}) {
+        const std::int64_t kleinste = b.start < b.ende ? b.start : b.ende + 1;
+        const std::int64_t breite = b.start < b.ende ? b.ende - b.start : b.start - b.ende;
+        std::vector<std::uint64_t> anzahl(static_cast<std::size_t>(breite));
+        for (std::uint64_t k = 0; k < (std::uint64_t{1} << 24U); ++k) {
+            Folge folge{{k << 40U}};
+            const std::int64_t z = ZufallAus(b.start, b.ende, std::ref(folge));
+            ASSERT_GE(z, kleinste);
+            ASSERT_LT(z, kleinste + breite);
+            if (folge.gegeben == 1) {
+                ++anzahl[static_cast<std::size_t>(z - kleinste)];
+            }
+        }
+        for (std::size_t i = 0; i < anzahl.size(); ++i) {
+            EXPECT_EQ(anzahl[i], anzahl[0])
+                << b.start << ".." << b.ende << ": " << kleinste + static_cast<std::int64_t>(i);
+        }
+        EXPECT_GT(anzahl[0], 0U);
     }
-    EXPECT_LT(kleinste, 0.001F);
-    EXPECT_GT(groesste, 0.999F);
 }
 
-TEST(Zufall, YieldsEveryValueOfASmallRangeAndNeverTheEnd) {
+TEST(Zufall, YieldsEveryValueOfARangeAndNeverTheEnd) {
     SaeZufall(99);
-    std::set<std::int64_t> gesehen;
-    for (int i = 0; i < 20000; ++i) {
-        const std::int64_t z = Spieltafel::Zufall(15, 40);
-        ASSERT_GE(z, 15);
-        ASSERT_LT(z, 40);
-        gesehen.insert(z);
+    struct Bereich {
+        std::int64_t start;
+        std::int64_t ende;
+    };
+    for (const Bereich b :
+         {Bereich{15, 40}, Bereich{1700000000000, 1700000000100}, Bereich{1000000000, 1000000010}, Bereich{-3, 4}}) {
+        std::set<std::int64_t> gesehen;
+        for (int i = 0; i < 20000; ++i) {
+            const std::int64_t z = Spieltafel::Zufall(b.start, b.ende);
+            ASSERT_GE(z, b.start);
+            ASSERT_LT(z, b.ende);
+            gesehen.insert(z);
+        }
+        EXPECT_EQ(static_cast<std::int64_t>(gesehen.size()), b.ende - b.start) << b.start << ".." << b.ende;
     }
-    EXPECT_EQ(gesehen.size(), 25U);
 }
 
 TEST(Zufall, SameSeedSameSequence) {
     SaeZufall(7);
-    const float a = ZieheEinheit();
+    const std::int64_t a = Spieltafel::Zufall(INT64_MIN, INT64_MAX);
     SaeZufall(7);
-    EXPECT_EQ(ZieheEinheit(), a);
+    EXPECT_EQ(Spieltafel::Zufall(INT64_MIN, INT64_MAX), a);
+}
+
+// A generator nobody seeded gives other numbers in every process: each child process here is new
+// and writes its first number to a file of its own.
+TEST(Zufall, UnseededDiffersFromRunToRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto datei = [](int i) { return testing::TempDir() + "zufall_ungesaet_" + std::to_string(i); };
+    const auto ersteZahl = [](const std::string& pfad) {
+        std::ofstream(pfad) << Spieltafel::Zufall(INT64_MIN, INT64_MAX);
+        std::exit(0);
+    };
+    EXPECT_EXIT(ersteZahl(datei(0)), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ersteZahl(datei(1)), testing::ExitedWithCode(0), "");
+    std::string zahlen[2];
+    for (int i = 0; i < 2; ++i) {
+        std::ifstream(datei(i)) >> zahlen[i];
+        std::remove(datei(i).c_str());
+    }
+    ASSERT_FALSE(zahlen[0].empty());
+    EXPECT_NE(zahlen[0], zahlen[1]);
 }
 
 }  // namespace

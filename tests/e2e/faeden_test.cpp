@@ -135,6 +135,48 @@ TEST(Registrieren, ClosingIsPromptWhileTheProgramsThreadRegistersFiguresWithoutE
     EXPECT_EQ(status, 0) << "after " << dauer.count() << " ms; stderr:\n" << programm.Fehlerausgabe();
 }
 
+// ---- Standard error that nobody reads ---------------------------------------------------------------
+
+// The trace of a long drag fills a pipe that nobody reads many times over: input goes on all the
+// same, and closing the window ends the process.
+TEST(UngeleseneFehlerausgabe, HoldsUpNeitherInputNorClosing) {
+    XServer server;
+    Startart art;
+    art.setzen = {"SPIELTAFEL_SPUR=1"};
+    art.fehlerUngelesen = true;
+    Programm programm(server, E2E_ZIEHEN, {}, art);
+    ASSERT_EQ(programm.LeseZeile(), "bereit");
+    spieltafel::Matrix anfang;
+    spieltafel::Kreis(150, 200, 20).Zeichnen(anfang);
+    spieltafel::Kreis(330, 420, 15).Zeichnen(anfang);
+    const Vergleich v = WarteAufBild(server, anfang, 1.0F);
+    ASSERT_TRUE(v.brett);
+    const Brettlage brett = *v.brett;
+
+    // About 100 bytes of trace a step: 2000 steps are three times what a pipe holds.
+    std::vector<std::string> ziehen = MausNach(brett, 170, 220);
+    ziehen.insert(ziehen.end(), {"mousedown", "1"});
+    for (int i = 0; i < 2000; ++i) {
+        const std::vector<std::string> zug = MausNach(brett, 173 + (i % 2) * 40, 220);
+        ziehen.insert(ziehen.end(), zug.begin(), zug.end());
+    }
+    ziehen.insert(ziehen.end(), {"mouseup", "1"});
+    server.Xdotool(ziehen);
+    std::optional<std::string> zeile;
+    while ((zeile = programm.LeseZeile(20s)) && !zeile->starts_with("Losgelassen kugel")) {
+    }
+    ASSERT_TRUE(zeile) << "the drag's end never reached the receiver";
+
+    // The first tap after a drag ends it; the next one is asked.
+    for (const auto& [x, y] : {std::pair{30, 450}, std::pair{345, 435}}) {
+        std::vector<std::string> tippen = MausNach(brett, x, y);
+        tippen.insert(tippen.end(), {"click", "1"});
+        server.Xdotool(tippen);
+    }
+    EXPECT_EQ(programm.LeseZeile(), "Angeklickt marke 330 420");
+    EXPECT_EQ(SchliesseBrett(server, programm, 10s), 0) << "the process did not end after the window closed";
+}
+
 // ---- Exceptions -------------------------------------------------------------------------------------
 
 using Ausnahmen = Fenstertest;

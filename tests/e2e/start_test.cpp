@@ -137,5 +137,51 @@ TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
 }
 
+// A process that the system gives too little says in one line what it could not have and ends with
+// status 1, never with an abort: memory for a million figures, a thread (each thread's stack is
+// bigger than the address space allowed), a descriptor for the window's connection.
+struct Mangelfall {
+    const char* name;
+    std::vector<std::string> grenzen;
+    const char* argument;
+    std::string meldung;
+    /// Whether the limit is one of address space, which a sanitizer's reservations exceed at once.
+    bool adressraum;
+};
+
+void PrintTo(const Mangelfall& f, std::ostream* aus) { *aus << f.name; }
+
+class Mangel : public testing::TestWithParam<Mangelfall> {};
+
+TEST_P(Mangel, SaysInOneLineWhatCouldNotBeHad) {
+    const Mangelfall& f = GetParam();
+    if (std::string(E2E_PRLIMIT).empty()) GTEST_SKIP() << "prlimit is not installed";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (f.adressraum) GTEST_SKIP() << "a sanitizer reserves terabytes of address space; no such limit lets it start";
+#endif
+    XServer server;
+    std::vector<std::string> argumente = f.grenzen;
+    argumente.insert(argumente.end(), {"--", E2E_MANGEL, f.argument});
+    Programm programm(server, E2E_PRLIMIT, argumente);
+    EXPECT_EQ(programm.WarteAufEnde(30s), 1) << "stderr:\n" << programm.Fehlerausgabe();
+    const std::string fehler = programm.Fehlerausgabe();
+    // The toolkit may say something of its own before; the board says one line, and last.
+    const std::size_t letzte = fehler.rfind("spieltafel: ");
+    ASSERT_NE(letzte, std::string::npos) << fehler;
+    EXPECT_EQ(fehler.find("spieltafel: "), letzte) << fehler;
+    EXPECT_EQ(fehler.substr(letzte, f.meldung.size()), f.meldung) << fehler;
+    EXPECT_EQ(fehler.find('\n', letzte), fehler.size() - 1) << fehler;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Grenzen, Mangel,
+    testing::Values(
+        Mangelfall{"Speicher", {"--as=400000000"}, "figuren", "spieltafel: out of memory", true},
+        Mangelfall{"Faden", {"--as=2000000000", "--stack=3000000000"}, "", "spieltafel: no thread could be started", true},
+        Mangelfall{"Deskriptoren", {"--nofile=5"}, "", "spieltafel: no file descriptor was left", false}),
+    [](const testing::TestParamInfo<Mangelfall>& info) { return std::string(info.param.name); });
+// clang-format on
+
 }  // namespace
 }  // namespace e2e

@@ -414,7 +414,12 @@ Programm::Programm(const XServer& server, const std::string& pfad, const std::ve
     } else {
         ausgabeZu = true;
     }
-    fehlerLeser = std::thread([this, fd = fehlerRohr[0]] { lies(fd, false); });
+    if (art.fehlerUngelesen) {
+        ungelesen = fehlerRohr[0];
+        fehlerZu = true;
+    } else {
+        fehlerLeser = std::thread([this, fd = fehlerRohr[0]] { lies(fd, false); });
+    }
 }
 
 Programm::~Programm() {
@@ -424,6 +429,7 @@ Programm::~Programm() {
     }
     if (ausgabeLeser.joinable()) ausgabeLeser.join();
     if (fehlerLeser.joinable()) fehlerLeser.join();
+    if (ungelesen >= 0) close(ungelesen);
 }
 
 void Programm::lies(int fd, bool istAusgabe) {

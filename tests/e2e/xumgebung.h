@@ -101,6 +101,8 @@ struct Startart {
         rohrOhneLeser,  ///< a pipe whose reading end is closed before the program starts
     };
     Ausgabe ausgabe = Ausgabe::rohr;
+    /// Standard error goes to a pipe that the test holds open and never reads, so that it fills up.
+    bool fehlerUngelesen = false;
 };
 
 /// A program under test, started on an X server with its standard output on a pipe.
@@ -138,6 +140,7 @@ private:
     bool ausgabeZu = false;
     bool fehlerZu = false;
     std::string fehler;
+    int ungelesen = -1;
     std::thread ausgabeLeser;
     std::thread fehlerLeser;
 };

@@ -148,7 +148,8 @@ public:
     /// When the stopwatch was last started, if ever.
     [[nodiscard]] std::optional<Uhrzeit> Startzeit() const;
 
-    /// A random integer start + (ende - start) * r, r uniform in [0, 1), in 32-bit float steps.
+    /// A random integer from start up to, not including, ende (down to it when start > ende; start
+    /// when equal), each with the same chance, over the whole 64-bit range.
     static std::int64_t Zufall(std::int64_t start, std::int64_t ende);
     /// "String ST ".
     [[nodiscard]] std::string String() const;

@@ -13,4 +13,8 @@ void SichereStandardkanaele();
 /// has chosen its own handling of that signal.
 void UebersteheGeschlosseneRohre();
 
+/// Whether the process is at or near the number of descriptors the system lets it hold: fewer than
+/// a window's start-up needs (its connection, pipes and event files) can still be opened.
+bool DeskriptorenKnapp();
+
 }  // namespace spieltafel::plattform

@@ -41,4 +41,24 @@ void UebersteheGeschlosseneRohre() {
     }
 }
 
+bool DeskriptorenKnapp() {
+    // The toolkit gives back what it opened when its start failed; so many as it needs are tried.
+    constexpr int gebraucht = 16;
+    int offen[gebraucht];
+    int anzahl = 0;
+    bool knapp = false;
+    while (anzahl < gebraucht) {
+        const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0) {
+            knapp = errno == EMFILE || errno == ENFILE;
+            break;
+        }
+        offen[anzahl++] = probe;
+    }
+    while (anzahl > 0) {
+        close(offen[--anzahl]);
+    }
+    return knapp;
+}
+
 }  // namespace spieltafel::plattform

@@ -15,6 +15,7 @@
 
 #include "aufnahme.h"
 #include "aufsicht.h"
+#include "ausgabe.h"
 #include "bildschirm.h"
 #include "brettansicht.h"
 #include "fenster.h"
@@ -31,6 +32,7 @@ namespace {
 // ends at once, without running the static destructors: another thread may be inside the toolkit
 // (a board already open), or the toolkit itself is half way through its start.
 [[noreturn]] void scheitere(const std::string& grund) {
+    LeereFehlerausgabe(std::chrono::milliseconds(500));
     std::fprintf(stderr, "spieltafel: %s\n", grund.c_str());
     std::fflush(nullptr);
     std::_Exit(1);
@@ -42,6 +44,7 @@ namespace {
 void bereiteProzessVor() {
     plattform::SichereStandardkanaele();
     plattform::UebersteheGeschlosseneRohre();
+    FangeMangelAb();
 }
 
 // The thread that runs the program's static initialisers, before main, is its main thread. While
@@ -106,6 +109,10 @@ void pruefeAnzeige() {
 
 // Why the toolkit's platform did not start, as far as start-up can tell.
 std::string grundDesFehlstarts() {
+    // The toolkit's connection and its pipes came short of descriptors; the display may be fine.
+    if (plattform::DeskriptorenKnapp()) {
+        return "no file descriptor was left for the window: the process may open no more files (ulimit -n)";
+    }
     const std::string gewaehlt = gewaehltePlattform();
     if (nutztSystemanzeige(gewaehlt)) {
         const std::string fehlt = plattform::FehlendeAnzeige(true);
@@ -205,6 +212,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         }
         const int status = SpieleSkript(
             skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur);
+        LeereFehlerausgabe(std::chrono::milliseconds(1000));
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
