@@ -263,9 +263,8 @@ TEST(Skript, NumbersOutOfRangeAreLinesThatCannotBeRead) {
     std::remove(pfad.c_str());
 }
 
-// A figure of the program's own whose drawing throws (here when the board is read) stops the run
-// at the step where it threw, and the line says what was not run; a receiver that throws names its step, and the run
-// goes on.
+// Program code that throws during a step is named with the step, and the run goes on: a receiver,
+// and a figure of the program's own kind whose drawing throws (it then draws nothing).
 TEST(Skript, AnExceptionOfTheProgramNamesItsStep) {
     struct Werfer : MausInterface {
         bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override {
@@ -290,7 +289,7 @@ TEST(Skript, AnExceptionOfTheProgramNamesItsStep) {
     };
     const std::string pfad = skriptdatei("ausnahme.skript",
                                          "tippe 50 110\nerwarte weiss 50 110\nwarte 100\nerwarte schwarz 41 60\n"
-                                         "# not run\nerwarte weiss 1 1\nwarte 10\n");
+                                         "erwarte schwarz 1 1\nwarte 10\n");
     testing::internal::CaptureStderr();
     const Lauf lauf = spiele(pfad, [](Spieltafel& brett) {
         brett.NeuesRechteckInteraktiv(std::make_shared<Werfer>(), "karte", 40, 100, 40, 30);
@@ -306,9 +305,11 @@ TEST(Skript, AnExceptionOfTheProgramNamesItsStep) {
                             "kaputt"),
               std::string::npos)
         << programm;
+    EXPECT_NE(programm.find("in Zeichnen threw an exception: Figur kaputt"), std::string::npos) << programm;
     EXPECT_EQ(lauf.fehler, pfad + ":1: the program threw an exception during this step (reported above)\n" + pfad +
-                               ":4: \"erwarte schwarz 41 60\" stopped with an exception: Figur kaputt; the 2 steps "
-                               "after it (from line 6 on) were not run\n");
+                               ":4: expected cell 41,60 to be black, it is not\n" + pfad +
+                               ":4: the program threw an exception during this step (reported above)\n" + pfad +
+                               ":5: expected cell 1,1 to be black, it is not\n");
     EXPECT_EQ(lauf.ergebnis, 1);
     std::remove(pfad.c_str());
 }
