@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "figurart.h"
 #include "kreisbahn.h"
 #include "zuschnitt.h"
 
@@ -134,5 +135,23 @@ void Kreis::setSymetricPixelCirle(std::int64_t x, std::int64_t y, std::int64_t x
 std::shared_ptr<Kreis> NewKreis(std::int64_t x, std::int64_t y, std::int64_t radius) {
     return std::make_shared<Kreis>(x, y, radius);
 }
+
+// What a circle's cells depend on: its corner and radius (a); its enclosing square holds them.
+const Figurart KreisArt{
+    [](const Geo& g) {
+        const auto& k = static_cast<const Kreis&>(g);
+        Abdruck a;
+        a.x = k.GetX();
+        a.y = k.GetY();
+        a.a = k.Radius;
+        return a;
+    },
+    [](const Abdruck& a) -> Zellkasten {
+        if (a.a < 0) return {};
+        const Breit durchmesser = Breit(a.a) * 2;
+        return KastenZwischen(a.x, a.y, Breit(a.x) + durchmesser, Breit(a.y) + durchmesser);
+    },
+    [](const Abdruck& a, Matrix& m) { Kreis(a.x, a.y, a.a).Zeichnen(m); },
+};
 
 }  // namespace spieltafel

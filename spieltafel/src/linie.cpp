@@ -1,5 +1,6 @@
 #include <spieltafel/linie.h>
 
+#include "figurart.h"
 #include "zuschnitt.h"
 
 namespace spieltafel {
@@ -185,5 +186,20 @@ std::string Linie::String() const {
 std::shared_ptr<Linie> NewLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     return std::make_shared<Linie>(x1, y1, x2, y2);
 }
+
+// What a line's cells depend on: its two ends, (X, Y) and (X2, Y2) as a and b; their box holds them.
+const Figurart LinieArt{
+    [](const Geo& g) {
+        const auto& l = static_cast<const Linie&>(g);
+        Abdruck a;
+        a.x = l.GetX();
+        a.y = l.GetY();
+        a.a = l.X2.load(std::memory_order_relaxed);
+        a.b = l.Y2.load(std::memory_order_relaxed);
+        return a;
+    },
+    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, a.a, a.b); },
+    [](const Abdruck& a, Matrix& m) { Linie(a.x, a.y, a.a, a.b).Zeichnen(m); },
+};
 
 }  // namespace spieltafel

@@ -1,6 +1,7 @@
 #include <spieltafel/punkt.h>
 
 #include "breit.h"
+#include "figurart.h"
 #include "figurmelder.h"
 #include "streifensperre.h"
 
@@ -49,5 +50,16 @@ bool Punkt::IstEnthalten(std::int64_t x, std::int64_t y) const { return x == Get
 void Punkt::Zeichnen(Matrix& m) const { m.setzePunkt(GetX(), GetY()); }
 
 std::string Punkt::String() const { return "Punkt: " + std::to_string(GetX()) + " " + std::to_string(GetY()); }
+
+const Figurart PunktArt{
+    [](const Geo& g) {
+        Abdruck a;
+        a.x = g.GetX();
+        a.y = g.GetY();
+        return a;
+    },
+    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, a.x, a.y); },
+    [](const Abdruck& a, Matrix& m) { m.setzePunkt(a.x, a.y); },
+};
 
 }  // namespace spieltafel

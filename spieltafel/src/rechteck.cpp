@@ -1,5 +1,6 @@
 #include <spieltafel/rechteck.h>
 
+#include "figurart.h"
 #include "zuschnitt.h"
 
 namespace spieltafel {
@@ -39,5 +40,20 @@ std::string Rechteck::String() const {
 std::shared_ptr<Rechteck> NewRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
     return std::make_shared<Rechteck>(x, y, b, h);
 }
+
+// What a rectangle's cells depend on: its corner, Breite (a) and Hoehe (b).
+const Figurart RechteckArt{
+    [](const Geo& g) {
+        const auto& r = static_cast<const Rechteck&>(g);
+        Abdruck a;
+        a.x = r.GetX();
+        a.y = r.GetY();
+        a.a = r.Breite;
+        a.b = r.Hoehe;
+        return a;
+    },
+    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, Breit(a.x) + a.a, Breit(a.y) + a.b); },
+    [](const Abdruck& a, Matrix& m) { Rechteck(a.x, a.y, a.a, a.b).Zeichnen(m); },
+};
 
 }  // namespace spieltafel

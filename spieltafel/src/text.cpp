@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "figurart.h"
 #include "streifensperre.h"
 #include "zuschnitt.h"
 
@@ -102,5 +103,24 @@ std::string Text::String() const {
 std::shared_ptr<Text> NewText(std::int64_t x, std::int64_t y, std::string s) {
     return std::make_shared<Text>(x, y, std::move(s));
 }
+
+// What a text's cells depend on: where it starts and its bytes. Its glyphs lie in the eight rows
+// above Y, seven columns per byte at most: a box from the byte count is never too small.
+const Figurart TextArt{
+    [](const Geo& g) {
+        const auto& t = static_cast<const Text&>(g);
+        Abdruck a;
+        a.x = t.GetX();
+        a.y = t.GetY();
+        a.text = t.Inhalt();
+        return a;
+    },
+    [](const Abdruck& a) -> Zellkasten {
+        if (a.text.empty()) return {};
+        const Breit breite = Breit::ausVorzeichenlos(a.text.size()) * vorschub;
+        return KastenZwischen(a.x, Breit(a.y) - glyphenZeilen, Breit(a.x) + breite, Breit(a.y) - 1);
+    },
+    [](const Abdruck& a, Matrix& m) { Text(a.x, a.y, a.text).Zeichnen(m); },
+};
 
 }  // namespace spieltafel

@@ -1,15 +1,10 @@
 #include "zellbuch.h"
 
-#include <spieltafel/kreis.h>
-#include <spieltafel/linie.h>
 #include <spieltafel/punkt.h>
-#include <spieltafel/rechteck.h>
-#include <spieltafel/text.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 #include "streifensperre.h"
@@ -25,16 +20,6 @@ constexpr std::size_t alleZellen = static_cast<std::size_t>(BrettBreite) * zelle
 constexpr std::size_t gemerkteAenderungen = 16;
 
 constexpr Zellkasten ganzesBrett{0, 0, BrettBreite - 1, BrettHoehe - 1};
-
-// The box from (x0, y0) to (x1, y1) in either order, clipped to the board.
-Zellkasten kastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) {
-    const Spanne spalten = spaltenAufBrett(std::min(x0, x1), std::max(x0, x1));
-    const Spanne zeilen = zeilenAufBrett(std::min(y0, y1), std::max(y0, y1));
-    if (spalten.leer() || zeilen.leer()) {
-        return {};
-    }
-    return {spalten.von, zeilen.von, spalten.bis, zeilen.bis};
-}
 
 // Calls f(i) for each set cell i of the laenge cells from anfang, and clears it. Eight cells are
 // looked at in one read, so that a box with few cells set is searched quickly.
@@ -83,16 +68,9 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
         s.figur = figur.get();
         s.halter = figur;
         const Geo& g = *figur;
-        const std::type_info& typ = typeid(g);
-        // Only the exact kinds: a program's subclass may draw differently.
-        s.art = typ == typeid(Punkt)      ? Art::Punkt
-                : typ == typeid(Kreis)    ? Art::Kreis
-                : typ == typeid(Rechteck) ? Art::Rechteck
-                : typ == typeid(Text)     ? Art::Text
-                : typ == typeid(Linie)    ? Art::Linie
-                                          : Art::Eigen;
+        s.art = ArtVon(g);
         // Every kind the book knows is a Punkt; a figure on two boards tells the last one.
-        if (s.art == Art::Eigen) {
+        if (s.art == nullptr) {
             ++eigene;
         } else {
             const auto& punkt = static_cast<const Punkt&>(g);
@@ -129,7 +107,7 @@ void Zellbuch::nimmMeldungen() {
 }
 
 void Zellbuch::melderAb(const Figurstand& s) {
-    if (s.art == Art::Eigen) {
+    if (s.art == nullptr) {
         return;
     }
     // The figure may be gone already, or be on another board by now, which it then goes on telling.
@@ -144,18 +122,14 @@ void Zellbuch::melderAb(const Figurstand& s) {
 
 void Zellbuch::vergiss(const Figurstand& s) {
     melderAb(s);
-    if (s.art == Art::Eigen) {
+    if (s.art == nullptr) {
         --eigene;
     }
     const Geo* schluessel = s.figur;
     figuren.erase(schluessel);
 }
 
-bool Zellbuch::BekannteArt(const Geo& g) noexcept {
-    const std::type_info& typ = typeid(g);
-    return typ == typeid(Punkt) || typ == typeid(Kreis) || typ == typeid(Rechteck) || typ == typeid(Text) ||
-           typ == typeid(Linie);
-}
+bool Zellbuch::BekannteArt(const Geo& g) noexcept { return ArtVon(g) != nullptr; }
 
 std::vector<std::shared_ptr<Geo>> Zellbuch::EigeneAufDemBrett() const {
     std::vector<std::shared_ptr<Geo>> liste;
@@ -163,7 +137,7 @@ std::vector<std::shared_ptr<Geo>> Zellbuch::EigeneAufDemBrett() const {
         return liste;
     }
     for (const auto& [figur, s] : figuren) {
-        if (s.art == Art::Eigen && s.aufDemBrett()) {
+        if (s.art == nullptr && s.aufDemBrett()) {
             if (std::shared_ptr<Geo> g = std::const_pointer_cast<Geo>(s.halter.lock())) {
                 liste.push_back(std::move(g));
             }
@@ -270,79 +244,25 @@ bool Zellbuch::nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) 
 // ---- Drawings ---------------------------------------------------------------------------------------
 
 Zellbuch::Zeichnung Zellbuch::jetzt(const Figurstand& s) {
+    if (s.art != nullptr) {
+        return s.art->lies(*s.figur);
+    }
+    // Program code is never called here, under the surface's lock: the surface has the figure
+    // drawn beforehand (Vorgezeichnet). Until then it stays as it was last drawn.
     Zeichnung z;
-    switch (s.art) {
-        case Art::Punkt: {
-            const auto& p = static_cast<const Punkt&>(*s.figur);
-            z.x = p.X.load(std::memory_order_relaxed);
-            z.y = p.Y.load(std::memory_order_relaxed);
-            break;
-        }
-        case Art::Kreis: {
-            const auto& k = static_cast<const Kreis&>(*s.figur);
-            z.x = k.X.load(std::memory_order_relaxed);
-            z.y = k.Y.load(std::memory_order_relaxed);
-            z.a = k.Radius;
-            break;
-        }
-        case Art::Rechteck: {
-            const auto& r = static_cast<const Rechteck&>(*s.figur);
-            z.x = r.X.load(std::memory_order_relaxed);
-            z.y = r.Y.load(std::memory_order_relaxed);
-            z.a = r.Breite;
-            z.b = r.Hoehe;
-            break;
-        }
-        case Art::Text: {
-            const auto& t = static_cast<const Text&>(*s.figur);
-            z.x = t.X.load(std::memory_order_relaxed);
-            z.y = t.Y.load(std::memory_order_relaxed);
-            z.text = t.Inhalt();
-            break;
-        }
-        case Art::Linie: {
-            const auto& l = static_cast<const Linie&>(*s.figur);
-            z.x = l.X.load(std::memory_order_relaxed);
-            z.y = l.Y.load(std::memory_order_relaxed);
-            z.a = l.X2.load(std::memory_order_relaxed);
-            z.b = l.Y2.load(std::memory_order_relaxed);
-            break;
-        }
-        case Art::Eigen:
-            // Program code is never called here, under the surface's lock: the surface has the
-            // figure drawn beforehand (Vorgezeichnet). Until then it stays as it was last drawn.
-            if (s.vorgezeichnet) {
-                z.zellen = *s.vorgezeichnet;
-            } else if (!s.zeichnungen.empty()) {
-                z.zellen = s.zeichnungen.back().zellen;
-            }
-            break;
+    if (s.vorgezeichnet) {
+        z.zellen = *s.vorgezeichnet;
+    } else if (!s.zeichnungen.empty()) {
+        z.zellen = s.zeichnungen.back().zellen;
     }
     return z;
 }
 
-bool Zellbuch::gleich(const Zeichnung& a, const Zeichnung& b) {
-    return a.x == b.x && a.y == b.y && a.a == b.a && a.b == b.b && a.text == b.text && a.zellen == b.zellen;
-}
+bool Zellbuch::gleich(const Zeichnung& a, const Zeichnung& b) { return a == b; }
 
 Zellkasten Zellbuch::kasten(Art art, const Zeichnung& z) {
-    // Every cell a figure of a known kind sets lies in the box of its two corners: its ends, its
-    // enclosing square, or its text's band.
-    switch (art) {
-        case Art::Punkt: return kastenZwischen(z.x, z.y, z.x, z.y);
-        case Art::Kreis: {
-            if (z.a < 0) return {};
-            const Breit durchmesser = Breit(z.a) * 2;
-            return kastenZwischen(z.x, z.y, Breit(z.x) + durchmesser, Breit(z.y) + durchmesser);
-        }
-        case Art::Rechteck: return kastenZwischen(z.x, z.y, Breit(z.x) + z.a, Breit(z.y) + z.b);
-        case Art::Text: {
-            if (z.text.empty()) return {};
-            const Breit breite = Breit::ausVorzeichenlos(z.text.size()) * 7;
-            return kastenZwischen(z.x, Breit(z.y) - 8, Breit(z.x) + breite, Breit(z.y) - 1);
-        }
-        case Art::Linie: return kastenZwischen(z.x, z.y, z.a, z.b);
-        case Art::Eigen: break;
+    if (art != nullptr) {
+        return art->kasten(z);
     }
     Zellkasten k;
     for (const std::uint32_t zelle : z.zellen) {
@@ -355,17 +275,12 @@ Zellkasten Zellbuch::kasten(Art art, const Zeichnung& z) {
 
 void Zellbuch::zeichneIn(Art art, const Zeichnung& z, Matrix& ziel) {
     // Drawn from the values taken, never from the figure, which another thread may change meanwhile.
-    switch (art) {
-        case Art::Punkt: Punkt(z.x, z.y).Zeichnen(ziel); break;
-        case Art::Kreis: Kreis(z.x, z.y, z.a).Zeichnen(ziel); break;
-        case Art::Rechteck: Rechteck(z.x, z.y, z.a, z.b).Zeichnen(ziel); break;
-        case Art::Text: Text(z.x, z.y, z.text).Zeichnen(ziel); break;
-        case Art::Linie: Linie(z.x, z.y, z.a, z.b).Zeichnen(ziel); break;
-        case Art::Eigen:
-            for (const std::uint32_t zelle : z.zellen) {
-                ziel.Punkte[zelle / zellenJeSpalte][zelle % zellenJeSpalte] = true;
-            }
-            break;
+    if (art != nullptr) {
+        art->zeichne(z, ziel);
+        return;
+    }
+    for (const std::uint32_t zelle : z.zellen) {
+        ziel.Punkte[zelle / zellenJeSpalte][zelle % zellenJeSpalte] = true;
     }
 }
 
@@ -381,7 +296,7 @@ void Zellbuch::zaehle(Art art, const Zeichnung& z, int richtung, bool nurAnzahl)
             offen.Vereinige({sx, sy, sx, sy});
         }
     };
-    if (art == Art::Eigen) {
+    if (art == nullptr) {
         for (const std::uint32_t zelle : z.zellen) {
             zaehleZelle(zelle / zellenJeSpalte, zelle % zellenJeSpalte);
         }
@@ -510,7 +425,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
         }
         // Asked before the figure is read: a figure that only the board holds now cannot change
         // after this, so it need not be looked at again until the board changes it.
-        if (s->art != Art::Eigen && nurDasBrett(*s, selektiert)) {
+        if (s->art != nullptr && nurDasBrett(*s, selektiert)) {
             s->vorgemerkt = false;
         } else {
             weiter.push_back(s);

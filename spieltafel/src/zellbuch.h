@@ -36,6 +36,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "figurart.h"
 #include "figurmelder.h"
 
 namespace spieltafel {
@@ -104,18 +105,11 @@ public:
     [[nodiscard]] Zellkasten AenderungenSeit(std::uint64_t seit) const;
 
 private:
-    enum class Art : std::uint8_t { Punkt, Kreis, Rechteck, Text, Linie, Eigen };
-
-    // The values a figure's cells depend on. Kreis: a is the radius; Rechteck: a and b are Breite
-    // and Hoehe; Linie: a and b are X2 and Y2. A figure of its own kind keeps the cells it set.
-    struct Zeichnung {
-        std::int64_t x = 0;
-        std::int64_t y = 0;
-        std::int64_t a = 0;
-        std::int64_t b = 0;
-        std::string text;
-        std::vector<std::uint32_t> zellen;
-    };
+    // A figure's kind as the book sees it: one of the library's (their description), or none for a
+    // figure of the program's own kind, whose drawing is the cells it set.
+    using Art = const Figurart*;
+    // The values a figure's cells depend on, as read at one moment.
+    using Zeichnung = Abdruck;
 
     struct Registrierung {
         std::weak_ptr<const Verschiebbar> halter;
@@ -125,7 +119,7 @@ private:
     struct Figurstand {
         const Geo* figur = nullptr;  // alive while the figure has an entry
         std::weak_ptr<const Geo> halter;
-        Art art = Art::Eigen;
+        Art art = nullptr;
         std::uint32_t plain = 0;
         std::vector<Registrierung> registrierungen;
         // The drawings that the cells are made of: usually one, none before the figure is drawn,

@@ -35,6 +35,28 @@ struct Matrix {
     }
 };
 
+/// A box of board cells: columns X0 to X1 and rows Y0 to Y1, both included; empty when X0 > X1.
+struct Zellkasten {
+    std::int64_t X0 = 0;
+    std::int64_t Y0 = 0;
+    std::int64_t X1 = -1;
+    std::int64_t Y1 = -1;
+
+    [[nodiscard]] constexpr bool Leer() const noexcept { return X0 > X1 || Y0 > Y1; }
+    /// Grows the box to hold k as well.
+    constexpr void Vereinige(const Zellkasten& k) noexcept {
+        if (k.Leer()) return;
+        if (Leer()) {
+            *this = k;
+            return;
+        }
+        X0 = X0 < k.X0 ? X0 : k.X0;
+        Y0 = Y0 < k.Y0 ? Y0 : k.Y0;
+        X1 = X1 > k.X1 ? X1 : k.X1;
+        Y1 = Y1 > k.Y1 ? Y1 : k.Y1;
+    }
+};
+
 /// The all-white matrix that every new matrix is copied from; never written.
 const Matrix& basis() noexcept;
 
