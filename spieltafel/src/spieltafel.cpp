@@ -171,9 +171,6 @@ std::int64_t Spieltafel::LeseUhr() const { return uhr->Lese(); }
 bool Spieltafel::TimerLaeuft() const noexcept { return uhr->Laeuft(); }
 std::optional<Uhrzeit> Spieltafel::Startzeit() const { return uhr->Startzeit(); }
 
-float Spieltafel::Zoom() const {
-    std::lock_guard lock(zoomSperre);
-    return zoom;
-}
+float Spieltafel::Zoom() const { return Mal->Zoom(); }
 
 }  // namespace spieltafel

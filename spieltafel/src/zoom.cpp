@@ -45,48 +45,48 @@ ZoomErgebnis ZoomRegel(const std::string& text, float aktuellerZoom) {
 
 namespace {
 
-// How deep the calling thread is in the handler's chain: a write into the field calls the handler
+// How deep the calling thread is in showing a zoom change: a write into the field calls the handler
 // again from inside it, on the same thread, with the window already held.
 thread_local int kettenTiefe = 0;
 
 }  // namespace
 
 void Spieltafel::aendereZoom(const std::string& text) {
+    ZoomErgebnis ergebnis;
+    {
+        const std::lock_guard lock(zoomSperre);
+        ergebnis = ZoomRegel(text, Mal->Zoom());
+        if (ergebnis.angenommen) {
+            Mal->setzeZoom(ergebnis.zoom);
+        }
+    }
     if (kettenTiefe > 0) {
-        aendereZoomHier(text);
+        zeigeZoom(ergebnis.feldtext, ergebnis.angenommen);
         return;
     }
-    // The handler writes into the zoom field and refreshes the window: with a window, that happens
-    // on the window's own thread, whichever thread asked. The window stays bound meanwhile; it
-    // releases a caller waiting for it before it unbinds.
+    // The field and the window belong to the window's thread: the work is handed to it, and no
+    // thread waits for it (a thread that holds a lock while it waits could hold up closing).
     const std::shared_lock lock(bindung);
     if (Fenster != nullptr) {
-        Fenster->Ausfuehren([&] { aendereZoomHier(text); });
+        Fenster->Poste([this, feldtext = ergebnis.feldtext, angenommen = ergebnis.angenommen] {
+            zeigeZoom(feldtext, angenommen);
+        });
     } else {
-        aendereZoomHier(text);
+        zeigeZoom(ergebnis.feldtext, ergebnis.angenommen);
     }
 }
 
-void Spieltafel::aendereZoomHier(const std::string& text) {
+void Spieltafel::zeigeZoom(const std::string& feldtext, bool angenommen) {
     ++kettenTiefe;
     const struct Ende {
         ~Ende() { --kettenTiefe; }
     } ende;
-    const ZoomErgebnis ergebnis = ZoomRegel(text, Zoom());
-    spieltafel::Zoomfeld* feld = Mal->Zoomfeld();
-    if (ergebnis.angenommen) {
-        {
-            std::lock_guard lock(zoomSperre);
-            zoom = ergebnis.zoom;
-        }
-        Mal->setzeZoom(ergebnis.zoom);
-    }
-    // Writing a text that differs runs this handler again at once, with that text: the chain ends
+    // Writing a text that differs runs the handler again at once, with that text: the chain ends
     // when a run finds the field already showing what it would write.
-    if (feld != nullptr) {
-        feld->SetzeText(ergebnis.feldtext);
+    if (spieltafel::Zoomfeld* feld = Mal->Zoomfeld(); feld != nullptr) {
+        feld->SetzeText(feldtext);
     }
-    if (ergebnis.angenommen && Fenster != nullptr) {
+    if (angenommen && Fenster != nullptr) {
         Fenster->AktualisiereInhalt();
     }
 }

@@ -333,5 +333,27 @@ TEST_F(FensterTest, ZoomFromAnotherThreadRunsOnTheWindowsThread) {
     EXPECT_EQ(brett.Zoom(), 3.0F) << "without a window the board still takes the zoom";
 }
 
+// A zoom change from another thread never waits for the window's thread (which may itself be
+// waiting for a lock that thread holds): the zoom is new when the call returns, and the field shows
+// it once the window's thread has handled its events.
+TEST_F(FensterTest, AZoomChangeFromAnotherThreadWaitsForNoOne) {
+    zeige();
+    std::promise<float> gesehen;
+    std::future<float> zoom = gesehen.get_future();
+    std::thread faden([&] {
+        brett.aendereZoom("2.0");
+        gesehen.set_value(brett.Zoom());
+    });
+    // This thread handles no events meanwhile.
+    const bool rechtzeitig = zoom.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(rechtzeitig) << "the call waited for the window's thread";
+    if (!rechtzeitig) {
+        (void)QTest::qWaitFor([&] { return zoom.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }
+    faden.join();
+    EXPECT_EQ(zoom.get(), 2.0F);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "2.0"; }));
+}
+
 }  // namespace
 }  // namespace spieltafel::qt

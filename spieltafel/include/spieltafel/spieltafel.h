@@ -45,6 +45,9 @@ public:
     /// Runs arbeit on the thread that owns the window's controls and returns when it has run (or
     /// at once, without running it, once the window has closed). Without a window of its own: now.
     virtual void Ausfuehren(const std::function<void()>& arbeit) { arbeit(); }
+    /// Runs arbeit on that thread without waiting for it: now when called there, later otherwise,
+    /// never once the window has closed. Without a window of its own: now.
+    virtual void Poste(std::function<void()> arbeit) { arbeit(); }
 };
 
 /// The monotonic clock the stopwatch reads; tests give it a clock of their own.
@@ -168,9 +171,11 @@ public:
     /// A flag that nothing in the library reads or writes.
     bool zeichnen = false;
 
-    /// The zoom field's change handler.
+    /// The zoom field's change handler: the zoom rule is applied at once, on the calling thread
+    /// (Zoom() gives the new zoom when it returns); the field shows it and the window is drawn
+    /// anew on the window's own thread, without the caller waiting for that.
     void aendereZoom(const std::string& text);
-    /// The zoom as the board knows it (always equal to the surface's).
+    /// The zoom: the surface's.
     [[nodiscard]] float Zoom() const;
 
     /// The window has opened: Offen() is true until Schliessen.
@@ -181,8 +186,9 @@ public:
     [[nodiscard]] Stoppuhr& Uhr() const noexcept { return *uhr; }
 
 private:
-    // The zoom field's change handler, on the thread that owns the field.
-    void aendereZoomHier(const std::string& text);
+    // Shows an applied zoom change in the field (whose change handler runs again for a text that
+    // differs) and draws the window anew; on the thread that owns the field.
+    void zeigeZoom(const std::string& feldtext, bool angenommen);
 
     // Held shared while the board calls into the bound window or labels, exclusively to bind them.
     mutable std::shared_mutex bindung;
@@ -190,8 +196,9 @@ private:
     std::unique_ptr<Stoppuhr> uhr;
     std::atomic<bool> offen{false};
 
+    // Held while the zoom rule reads the zoom and sets the new one, so that two changes from two
+    // threads never both start from the same zoom.
     mutable std::mutex zoomSperre;
-    float zoom = 1.0F;
 };
 
 /// The text of the stopwatch label after elapsed time: the whole seconds modulo 10000, four digits.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSpacerItem>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "tasten.h"
@@ -142,6 +143,14 @@ void Hauptfenster::AktualisiereInhalt() {
 }
 
 void Hauptfenster::Ausfuehren(const std::function<void()>& arbeit) { zustellung.PosteUndWarte(arbeit); }
+
+void Hauptfenster::Poste(std::function<void()> arbeit) {
+    if (QThread::currentThread() == thread()) {
+        arbeit();
+    } else {
+        zustellung.Poste(std::move(arbeit));
+    }
+}
 
 bool Hauptfenster::event(QEvent* e) {
     // Keys held while the window loses the focus are never seen going up.

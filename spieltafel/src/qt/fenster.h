@@ -49,6 +49,7 @@ public:
 
     void AktualisiereInhalt() override;
     void Ausfuehren(const std::function<void()>& arbeit) override;
+    void Poste(std::function<void()> arbeit) override;
 
     [[nodiscard]] BrettAnsicht* Ansicht() const { return ansicht; }
     /// The board's input: its event thread runs the receivers and listeners.
