@@ -42,11 +42,8 @@ public:
     virtual ~Fenster() = default;
     /// Draws the window's content anew, the board's picture included.
     virtual void AktualisiereInhalt() = 0;
-    /// Runs arbeit on the thread that owns the window's controls and returns when it has run (or
-    /// at once, without running it, once the window has closed). Without a window of its own: now.
-    virtual void Ausfuehren(const std::function<void()>& arbeit) { arbeit(); }
-    /// Runs arbeit on that thread without waiting for it: now when called there, later otherwise,
-    /// never once the window has closed. Without a window of its own: now.
+    /// Runs arbeit on the thread that owns the window's controls, without waiting for it: now when
+    /// called there, later otherwise, never once the window has closed. Without a window: now.
     virtual void Poste(std::function<void()> arbeit) { arbeit(); }
 };
 

@@ -50,7 +50,7 @@ private:
 class Ersatzfenster : public Fenster {
 public:
     void AktualisiereInhalt() override {}
-    void Ausfuehren(const std::function<void()>& arbeit) override {
+    void Poste(std::function<void()> arbeit) override {
         std::lock_guard lock(sperre);
         arbeit();
     }

@@ -142,8 +142,6 @@ void Hauptfenster::AktualisiereInhalt() {
     update();
 }
 
-void Hauptfenster::Ausfuehren(const std::function<void()>& arbeit) { zustellung.PosteUndWarte(arbeit); }
-
 void Hauptfenster::Poste(std::function<void()> arbeit) {
     if (QThread::currentThread() == thread()) {
         arbeit();

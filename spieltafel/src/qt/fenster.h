@@ -48,7 +48,6 @@ public:
     ~Hauptfenster() override;
 
     void AktualisiereInhalt() override;
-    void Ausfuehren(const std::function<void()>& arbeit) override;
     void Poste(std::function<void()> arbeit) override;
 
     [[nodiscard]] BrettAnsicht* Ansicht() const { return ansicht; }
