@@ -143,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
 // clang-format on
 
-// A socket that takes connections and never answers, as a compositor that hangs.
-class StummerKompositor {
+// A socket that takes connections and never answers, as a compositor or a bus that hangs.
+class StummerDienst {
 public:
-    StummerKompositor() {
+    StummerDienst() {
         char vorlage[] = "/tmp/spieltafel-stumm-XXXXXX";
         if (mkdtemp(vorlage) == nullptr) throw std::runtime_error("mkdtemp failed");
         ordner = vorlage;
-        pfad = ordner + "/wayland-stumm";
+        pfad = ordner + "/stumm";
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un adresse{};
         adresse.sun_family = AF_UNIX;
@@ -159,13 +159,13 @@ public:
             throw std::runtime_error("cannot listen on " + pfad);
         }
     }
-    ~StummerKompositor() {
+    ~StummerDienst() {
         close(fd);
         unlink(pfad.c_str());
         rmdir(ordner.c_str());
     }
-    StummerKompositor(const StummerKompositor&) = delete;
-    StummerKompositor& operator=(const StummerKompositor&) = delete;
+    StummerDienst(const StummerDienst&) = delete;
+    StummerDienst& operator=(const StummerDienst&) = delete;
 
     std::string ordner;
     std::string pfad;
@@ -173,7 +173,7 @@ public:
 };
 
 TEST(Start, AWaylandCompositorThatNeverAnswersIsToldAndDoesNotHoldStartUp) {
-    const StummerKompositor stumm;
+    const StummerDienst stumm;
     XServer server;
     Programm ohneX11(server, E2E_FIGUREN, {},
                      aendere({"WAYLAND_DISPLAY=" + stumm.pfad}, {"DISPLAY", "QT_QPA_PLATFORM"}));
@@ -187,6 +187,19 @@ TEST(Start, AWaylandCompositorThatNeverAnswersIsToldAndDoesNotHoldStartUp) {
     ASSERT_TRUE(fenster) << mitX11.Fehlerausgabe();
     EXPECT_EQ(fenster->breite, 408);
     EXPECT_EQ(SchliesseBrett(server, mitX11), 0) << mitX11.Fehlerausgabe();
+}
+
+TEST(Start, ASessionBusThatNeverAnswersIsToldAndDoesNotHoldTheWindow) {
+    const StummerDienst stumm;
+    XServer server;
+    Programm programm(server, E2E_FIGUREN, {}, mit({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + stumm.pfad}));
+    const std::optional<Fensterlage> fenster = server.WarteAufFenster(Fenstertitel, 15s);
+    ASSERT_TRUE(fenster) << programm.Fehlerausgabe();
+    EXPECT_EQ(fenster->breite, 408);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+    EXPECT_EQ(programm.Fehlerausgabe(), "spieltafel: the D-Bus session bus unix:path=" + stumm.pfad +
+                                            " (DBUS_SESSION_BUS_ADDRESS) does not answer; the window opens without "
+                                            "it, so screen readers do not see it\n");
 }
 
 TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {

@@ -20,6 +20,7 @@
 #include "brettansicht.h"
 #include "fenster.h"
 #include "prozess.h"
+#include "sitzungsbus.h"
 #include "skalierung.h"
 #include "skript.h"
 #include "wayland.h"
@@ -171,6 +172,19 @@ void waehlePlattform() {
     wahl.art = Plattformwahl::Art::x11;
 }
 
+// The toolkit connects to the D-Bus session bus while the first window is made (its screen reader
+// bridge) and waits for the bus's answer without end. A bus that takes connections and never
+// answers is put out of the toolkit's reach: it then finds no bus, as on a system without one.
+void umgeheSchweigendenSitzungsbus() {
+    using namespace std::chrono_literals;
+    const std::string bus = plattform::SchweigenderSitzungsbus(1500ms);
+    if (!bus.empty() && plattform::SetzeUmgebung("DBUS_SESSION_BUS_ADDRESS", "disabled:")) {
+        SchreibeFehler("the D-Bus session bus " + bus +
+                       " (DBUS_SESSION_BUS_ADDRESS) does not answer; the window opens without it, so screen "
+                       "readers do not see it");
+    }
+}
+
 // Why the toolkit's platform did not start, as far as start-up can tell.
 std::string grundDesFehlstarts() {
     const std::string gewaehlt = gewaehltePlattform();
@@ -282,6 +296,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
     waehlePlattform();
+    umgeheSchweigendenSitzungsbus();
     const auto nanosekunden =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
     const auto saat = static_cast<std::int64_t>(nanosekunden.count());
