@@ -50,6 +50,8 @@ Bild BrettFoto(const XServer& server, const Brettlage& brett) {
     return server.Bildschirmfoto(brett.x, brett.y, brett.breite, brett.hoehe);
 }
 
+Bild SollBild(const spieltafel::Matrix& m, float zoom, int breite, int hoehe) { return Soll(m, zoom, breite, hoehe); }
+
 std::string Unterschiede(const Bild& ist, const Bild& soll) {
     if (ist.breite != soll.breite || ist.hoehe != soll.hoehe) {
         std::ostringstream s;

@@ -36,6 +36,9 @@ std::vector<std::string> MausNach(const Brettlage& brett, int xx, int yy);
 /// A screenshot of the board region.
 Bild BrettFoto(const XServer& server, const Brettlage& brett);
 
+/// What a board region of breite x hoehe pixels shows for matrix m at zoom, by the board's own pixel rule.
+Bild SollBild(const spieltafel::Matrix& m, float zoom, int breite, int hoehe);
+
 /// "" when ist equals soll; otherwise how many pixels differ and where the first ones are.
 std::string Unterschiede(const Bild& ist, const Bild& soll);
 

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +50,13 @@ Startart ohne(std::vector<std::string> namen) {
     return art;
 }
 
+Startart aendere(std::vector<std::string> setzen, std::vector<std::string> entfernen) {
+    Startart art;
+    art.setzen = std::move(setzen);
+    art.entfernen = std::move(entfernen);
+    return art;
+}
+
 Startart ausgabe(Ausgabe wohin) {
     Startart art;
     art.ausgabe = wohin;
@@ -52,6 +65,9 @@ Startart ausgabe(Ausgabe wohin) {
 
 // A display number no test server takes (they count up from 90) and that nothing listens on.
 const std::string toteAnzeige = ":4999";
+
+// A Wayland socket path where no compositor listens.
+const std::string keinKompositor = "/tmp/spieltafel-kein-kompositor";
 
 const std::vector<std::string> skalenvariablen = {
     "QT_SCREEN_SCALE_FACTORS=2",     "QT_SCALE_FACTOR=3",     "QT_AUTO_SCREEN_SCALE_FACTOR=1",
@@ -110,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                   ohne({"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}), "", "DISPLAY is not set"},
         Startfall{"ToteAnzeige", E2E_FIGUREN, {}, mit({"DISPLAY=" + toteAnzeige}), "",
                   "cannot connect to the graphical display " + toteAnzeige},
+        // A Wayland compositor announced that is not there: X11 where it answers, else both are told.
+        Startfall{"WaylandOhneKompositorOhneDisplay", E2E_FIGUREN, {},
+                  aendere({"WAYLAND_DISPLAY=" + keinKompositor}, {"DISPLAY", "QT_QPA_PLATFORM"}), "",
+                  "; and no graphical display (DISPLAY is not set)"},
+        Startfall{"WaylandOhneKompositorMitX11", E2E_FIGUREN, {},
+                  aendere({"WAYLAND_DISPLAY=" + keinKompositor}, {"QT_QPA_PLATFORM"}), "", ""},
         Startfall{"UnbekanntePlattform", E2E_FIGUREN, {}, mit({"QT_QPA_PLATFORM=bogus"}), "", "\"bogus\""},
         // Start-up owns the scale: the user's settings for the toolkit would leave the board unhittable.
         Startfall{"BildschirmfaktorDesNutzers", E2E_FIGUREN, {}, mit({"QT_SCREEN_SCALE_FACTORS=2"}), "", ""},
@@ -120,6 +142,65 @@ INSTANTIATE_TEST_SUITE_P(
         Startfall{"BrettNebenDemHauptfaden", E2E_ZWEITESBRETT, {"nebenfaden"}, {}, "", "main thread"}),
     [](const testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// A socket that takes connections and never answers, as a compositor or a bus that hangs.
+class StummerDienst {
+public:
+    StummerDienst() {
+        char vorlage[] = "/tmp/spieltafel-stumm-XXXXXX";
+        if (mkdtemp(vorlage) == nullptr) throw std::runtime_error("mkdtemp failed");
+        ordner = vorlage;
+        pfad = ordner + "/stumm";
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        std::snprintf(adresse.sun_path, sizeof adresse.sun_path, "%s", pfad.c_str());
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 || listen(fd, 8) != 0) {
+            throw std::runtime_error("cannot listen on " + pfad);
+        }
+    }
+    ~StummerDienst() {
+        close(fd);
+        unlink(pfad.c_str());
+        rmdir(ordner.c_str());
+    }
+    StummerDienst(const StummerDienst&) = delete;
+    StummerDienst& operator=(const StummerDienst&) = delete;
+
+    std::string ordner;
+    std::string pfad;
+    int fd = -1;
+};
+
+TEST(Start, AWaylandCompositorThatNeverAnswersIsToldAndDoesNotHoldStartUp) {
+    const StummerDienst stumm;
+    XServer server;
+    Programm ohneX11(server, E2E_FIGUREN, {},
+                     aendere({"WAYLAND_DISPLAY=" + stumm.pfad}, {"DISPLAY", "QT_QPA_PLATFORM"}));
+    EXPECT_EQ(ohneX11.WarteAufEnde(15s), 1) << ohneX11.Fehlerausgabe();
+    EXPECT_EQ(ohneX11.Fehlerausgabe(), "spieltafel: the Wayland compositor " + stumm.pfad +
+                                           " (WAYLAND_DISPLAY) does not answer; and no graphical display (DISPLAY "
+                                           "is not set)\n");
+    // Where an X11 display answers, the window opens there.
+    Programm mitX11(server, E2E_FIGUREN, {}, aendere({"WAYLAND_DISPLAY=" + stumm.pfad}, {"QT_QPA_PLATFORM"}));
+    const std::optional<Fensterlage> fenster = server.WarteAufFenster(Fenstertitel, 15s);
+    ASSERT_TRUE(fenster) << mitX11.Fehlerausgabe();
+    EXPECT_EQ(fenster->breite, 408);
+    EXPECT_EQ(SchliesseBrett(server, mitX11), 0) << mitX11.Fehlerausgabe();
+}
+
+TEST(Start, ASessionBusThatNeverAnswersIsToldAndDoesNotHoldTheWindow) {
+    const StummerDienst stumm;
+    XServer server;
+    Programm programm(server, E2E_FIGUREN, {}, mit({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + stumm.pfad}));
+    const std::optional<Fensterlage> fenster = server.WarteAufFenster(Fenstertitel, 15s);
+    ASSERT_TRUE(fenster) << programm.Fehlerausgabe();
+    EXPECT_EQ(fenster->breite, 408);
+    EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
+    EXPECT_EQ(programm.Fehlerausgabe(), "spieltafel: the D-Bus session bus unix:path=" + stumm.pfad +
+                                            " (DBUS_SESSION_BUS_ADDRESS) does not answer; the window opens without "
+                                            "it, so screen readers do not see it\n");
+}
 
 TEST(Start, ASecondBoardAfterTheFirstHasClosedOpensAsTheFirstDid) {
     XServer server;

@@ -381,6 +381,21 @@ void XServer::SchliesseFenster(const Fensterlage& fenster) const {
     XFlush(verbindung);
 }
 
+void XServer::SendeTaste(const Fensterlage& fenster, const std::string& taste, bool gedrueckt,
+                         unsigned long zeit) const {
+    XEvent e{};
+    e.xkey.type = gedrueckt ? KeyPress : KeyRelease;
+    e.xkey.display = verbindung;
+    e.xkey.window = fenster.id;
+    e.xkey.root = DefaultRootWindow(verbindung);
+    e.xkey.subwindow = 0;
+    e.xkey.time = zeit;
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(verbindung, XStringToKeysym(taste.c_str()));
+    XSendEvent(verbindung, fenster.id, True, gedrueckt ? KeyPressMask : KeyReleaseMask, &e);
+    XSync(verbindung, False);
+}
+
 Programm::Programm(const XServer& server, const std::string& pfad, const std::vector<std::string>& argumente)
     : Programm(server, pfad, argumente, Startart{}) {}
 

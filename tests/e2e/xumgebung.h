@@ -79,6 +79,10 @@ public:
     [[nodiscard]] std::optional<Fensterlage> SucheFenster(const std::string& titel) const;
     /// Waits for such a window; none if it did not appear within frist.
     [[nodiscard]] std::optional<Fensterlage> WarteAufFenster(const std::string& titel, Dauer frist = 10s) const;
+    /// Sends the window a key event of its own making (XSendEvent), the key named by its keysym
+    /// ("a"), with the server time zeit: a way to hand it events in an order and timing of the
+    /// test's choosing.
+    void SendeTaste(const Fensterlage& fenster, const std::string& taste, bool gedrueckt, unsigned long zeit) const;
     /// Asks the window to close the way a window manager does: WM_DELETE_WINDOW.
     void SchliesseFenster(const Fensterlage& fenster) const;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <spieltafel/rechteck.h>
 
 #include "brettblick.h"
@@ -132,6 +134,25 @@ TEST_F(Beobachtung, KeysThatNothingFocusedTakesReachTheListenerByName) {
     // Nothing more came in between: the next line is the next key's.
     server.Xdotool({"key", "F12"});
     EXPECT_EQ(programm->LeseZeile(), taste("F12"));
+}
+
+// A held key repeats as a release and a press with the same time. Here the press comes a moment
+// after the release, as on a busy machine where the toolkit has handled the release before it read
+// the press, and cannot mark the two as a repeat.
+TEST_F(Beobachtung, TheFocusedBoardHearsAHeldKeyOnceAlsoWhenItsRepeatComesLate) {
+    aktiviere();
+    server.Xdotool({"key", "shift+Tab"});
+    EXPECT_EQ(programm->LeseZeile(), taste("LeftShift"));
+    server.SendeTaste(fenster, "a", true, 1000);
+    for (const unsigned long zeit : {1660UL, 1700UL, 1740UL}) {
+        server.SendeTaste(fenster, "a", false, zeit);
+        std::this_thread::sleep_for(50ms);
+        server.SendeTaste(fenster, "a", true, zeit);
+    }
+    server.SendeTaste(fenster, "a", false, 1780);
+    server.Xdotool({"key", "F6"});
+    EXPECT_EQ(programm->LeseZeile(), taste("A"));
+    EXPECT_EQ(programm->LeseZeile(), taste("F6")) << "the held key was heard more than once";
 }
 
 TEST_F(Beobachtung, TabFocusesTheZoomFieldWhoseKeysReachNoListenerUntilAClickOnTheBoard) {

@@ -100,6 +100,31 @@ TEST_F(FensterTest, StopwatchTextSitsAtTheLeftEndAndTheTitleInTheMiddle) {
     EXPECT_GT(linkeTextspalte(fenster->LabelText()), 70);
 }
 
+// A title longer than the row has room for is cut short in its label; the window and the board
+// keep their size, and a short title afterwards sits in the middle again.
+TEST_F(FensterTest, ALongTitleNeverWidensTheWindow) {
+    zeige();
+    const std::string lang = "Runde 12 von 20: noch 3 Wuerfe, bester Wurf bisher 17 Felder neben dem Korb, weiter so";
+    const auto zeigeTitel = [&](const std::string& titel) {
+        brett.TextZeigen(titel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fenster->LabelText()->text().toStdString() == titel; }));
+        QApplication::processEvents();
+    };
+    zeigeTitel(lang);
+    EXPECT_EQ(fenster->width(), 408);
+    EXPECT_EQ(fenster->height(), 549);
+    EXPECT_EQ(fenster->Ansicht()->width(), 400);
+    EXPECT_LT(fenster->LabelTime()->geometry().right(), fenster->LabelText()->geometry().left());
+    EXPECT_LT(fenster->LabelText()->geometry().right(), fenster->LabelZoom()->geometry().left());
+    EXPECT_EQ(fenster->Zoomfeld()->geometry().right(), 408 - 4 - 1);
+
+    zeigeTitel("Kurz");
+    const int linkeLuecke = fenster->LabelText()->geometry().left() - fenster->LabelTime()->geometry().right();
+    const int rechteLuecke = fenster->LabelZoom()->geometry().left() - fenster->LabelText()->geometry().right();
+    EXPECT_LE(std::abs(linkeLuecke - rechteLuecke), 1);
+    EXPECT_EQ(fenster->LabelText()->width(), fenster->LabelText()->sizeHint().width());
+}
+
 TEST_F(FensterTest, FirstFrameShowsWhatWasPlacedBeforeTheWindowOpened) {
     brett.NeuesRechteck(10, 20, 30, 40);
     zeige();

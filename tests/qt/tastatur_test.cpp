@@ -102,6 +102,33 @@ TEST_F(Tastatur, FocusedBoardHearsEachPressOnceTabAndShortcutsIncluded) {
     EXPECT_EQ(QApplication::focusWidget(), fenster->Zoomfeld()) << "Tab goes on from the board to the field";
 }
 
+TEST_F(Tastatur, FocusedBoardHearsAHeldKeyOnceAlsoWhereTheToolkitMissedItsRepeats) {
+    taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), fenster->Ansicht());
+    // On X11 a held key repeats as a release and a press at the same time. A busy toolkit may not
+    // have read the press yet when it looks for it at the release: then neither is marked as a
+    // repeat, as here. A press of another key in between, or at another time, is a press.
+    const auto schicke = [&](QEvent::Type art, int qtTaste, const QString& text, quint64 zeit) {
+        QKeyEvent e(art, qtTaste, Qt::NoModifier, text);
+        e.setTimestamp(zeit);
+        QApplication::sendEvent(fenster->Ansicht(), &e);
+    };
+    schicke(QEvent::KeyPress, Qt::Key_A, "a", 1000);
+    for (const quint64 zeit : {1660, 1700, 1740}) {
+        schicke(QEvent::KeyRelease, Qt::Key_A, "a", zeit);
+        schicke(QEvent::KeyPress, Qt::Key_A, "a", zeit);
+    }
+    fenster->Eingabe().Warte();
+    EXPECT_TRUE(brett.Mal->TasteUnten("A")) << "the key is still held";
+    schicke(QEvent::KeyRelease, Qt::Key_A, "a", 1760);
+    schicke(QEvent::KeyPress, Qt::Key_B, "b", 1760);
+    schicke(QEvent::KeyRelease, Qt::Key_B, "b", 1800);
+    schicke(QEvent::KeyPress, Qt::Key_A, "a", 1900);
+    schicke(QEvent::KeyRelease, Qt::Key_A, "a", 1950);
+    fenster->Eingabe().Warte();
+    EXPECT_EQ(lauscher->namen, (std::vector<std::string>{"A", "B", "A"}));
+}
+
 TEST_F(Tastatur, TabCyclesFieldAndBoardBothWays) {
     taste(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), fenster->Zoomfeld());

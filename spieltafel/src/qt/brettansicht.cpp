@@ -250,12 +250,26 @@ bool BrettAnsicht::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+bool BrettAnsicht::istWiederholung(const QKeyEvent& e) const {
+    if (e.isAutoRepeat()) {
+        return true;
+    }
+    // An X server repeats a held key as a release and a press at the same time. The toolkit marks
+    // the pair only when the press had already been read at the release; on a busy machine it
+    // often had not. No hand lets a key go and presses it again within the same millisecond.
+    return letzteFreigabe && e.timestamp() != 0 && letzteFreigabe->zeit == e.timestamp() &&
+           letzteFreigabe->taste == e.key() && letzteFreigabe->scancode == e.nativeScanCode();
+}
+
 void BrettAnsicht::keyPressEvent(QKeyEvent* e) {
     const Tastenereignis taste{Tastenname(*e)};
-    if (e->isAutoRepeat()) {
+    const bool wiederholt = istWiederholung(*e);
+    letzteFreigabe.reset();
+    // The key is down again after the release of an unmarked repeat.
+    mal->HalteTaste(taste.Name, true);
+    if (wiederholt) {
         eingabe.TypedKey(taste);
     } else {
-        mal->HalteTaste(taste.Name, true);
         eingabe.KeyDown(taste);
     }
     e->accept();
@@ -263,6 +277,7 @@ void BrettAnsicht::keyPressEvent(QKeyEvent* e) {
 
 void BrettAnsicht::keyReleaseEvent(QKeyEvent* e) {
     if (!e->isAutoRepeat()) {
+        letzteFreigabe = Freigabe{e->key(), e->nativeScanCode(), e->timestamp()};
         eingabe.KeyUp(Tastenereignis{Tastenname(*e)});
     }
     e->accept();

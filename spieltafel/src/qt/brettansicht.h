@@ -75,6 +75,8 @@ private:
     void halte(const QMouseEvent& e);
     // A move of a drag that came the short way.
     void bewegeKurz(QPoint ort);
+    // Whether a key press is an automatic repeat of a held key, marked by the toolkit or not.
+    [[nodiscard]] bool istWiederholung(const QKeyEvent& e) const;
 
     std::shared_ptr<Malflaeche> mal;
     Eingabe& eingabe;
@@ -96,6 +98,13 @@ private:
     // repeats that one before a release or press, as it did not see it.
     std::unique_ptr<Zugweg> zugweg;
     std::optional<Zeigerknopf> kurzerZug;
+    // The last key release the board heard, to tell a repeat the toolkit did not mark.
+    struct Freigabe {
+        int taste = 0;
+        quint32 scancode = 0;
+        quint64 zeit = 0;
+    };
+    std::optional<Freigabe> letzteFreigabe;
     Bildbauer bauer;
     QImage bild;
     int aufbauten = 0;

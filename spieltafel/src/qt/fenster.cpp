@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSpacerItem>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "tasten.h"
 
@@ -15,6 +19,21 @@ namespace spieltafel::qt {
 void KnopfBeschriftung::SetzeText(const std::string& text) {
     QPushButton* ziel = knopf;
     zustellung.Poste([ziel, t = QString::fromStdString(text)] { ziel->setText(t); });
+}
+
+int Titelknopf::rand() const { return sizeHint().width() - fontMetrics().size(Qt::TextShowMnemonic, text()).width(); }
+
+QSize Titelknopf::minimumSizeHint() const {
+    // Room for the ellipsis alone: the row gives the title what is left beside the other controls.
+    return {rand() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")), sizeHint().height()};
+}
+
+void Titelknopf::paintEvent(QPaintEvent* /*e*/) {
+    QStylePainter maler(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - rand()), Qt::TextShowMnemonic);
+    maler.drawControl(QStyle::CE_PushButton, option);
 }
 
 ZoomEingabe::ZoomEingabe(QLineEdit* feld, Spieltafel& brett) : feld(feld), brett(brett) {
@@ -30,8 +49,9 @@ void ZoomEingabe::MeldeAenderung(const std::string& text) { brett.aendereZoom(te
 
 namespace {
 
-QPushButton* neueBeschriftung(const QString& text, QWidget* eltern) {
-    auto* knopf = new QPushButton(text, eltern);
+template <typename Knopf = QPushButton>
+Knopf* neueBeschriftung(const QString& text, QWidget* eltern) {
+    auto* knopf = new Knopf(text, eltern);
     knopf->setEnabled(false);
     knopf->setFocusPolicy(Qt::NoFocus);
     knopf->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -79,7 +99,9 @@ Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b), eingabe(std::make_unique<s
     ansicht = new BrettAnsicht(brett.Mal, *eingabe, this);
     labelTime = neueBeschriftung(QStringLiteral("0000"), this);
     labelTime->setStyleSheet(QStringLiteral("text-align: left;"));
-    labelText = neueBeschriftung(QStringLiteral("Spieltafel"), this);
+    labelText = neueBeschriftung<Titelknopf>(QStringLiteral("Spieltafel"), this);
+    // The title takes the room it needs up to what the row has left, never more.
+    labelText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     labelZoom = neueBeschriftung(QStringLiteral("Zoom:"), this);
     zoomfeld = new QLineEdit(this);
     zoomfeld->setPlaceholderText(QStringLiteral("1.0"));

@@ -26,6 +26,24 @@ private:
     Zustellung zustellung;
 };
 
+/// The control row's title label: a disabled push button that cuts its text short with an ellipsis
+/// where the row has no room for all of it, so that a long text never widens the window. text()
+/// stays the whole text.
+class Titelknopf : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    // The button's width beyond its text's.
+    [[nodiscard]] int rand() const;
+};
+
 /// The zoom field: a line edit whose every change goes to the board's zoom handler.
 class ZoomEingabe : public spieltafel::Zoomfeld {
 public:

@@ -1,6 +1,7 @@
 // Start-up: the scale setting, the application, the window, the program's thread, the event loop.
 
 #include <QApplication>
+#include <QDir>
 
 #include <atomic>
 #include <chrono>
@@ -20,8 +21,10 @@
 #include "brettansicht.h"
 #include "fenster.h"
 #include "prozess.h"
+#include "sitzungsbus.h"
 #include "skalierung.h"
 #include "skript.h"
+#include "wayland.h"
 #include "zufall.h"
 
 namespace spieltafel {
@@ -87,23 +90,101 @@ std::string gewaehltePlattform() {
     return name != nullptr ? name : "";
 }
 
-// Whether the toolkit opens its window on the system's own display: with X11 that is the xcb
-// plugin, which the toolkit takes on its own unless a Wayland compositor is announced.
+// Whether the toolkit opens its window on the system's own X11 display: with the xcb plugin.
 bool nutztSystemanzeige(const std::string& plattformname) {
-    if (plattformname.empty()) {
-        return std::getenv("WAYLAND_DISPLAY") == nullptr;
-    }
     return plattformname == "xcb" || plattformname.starts_with("xcb:");
 }
 
-// A missing display is told before the toolkit starts; its own report is a page of advice that
-// ends in an abort.
-void pruefeAnzeige() {
-    if (nutztSystemanzeige(gewaehltePlattform())) {
-        const std::string fehlt = plattform::FehlendeAnzeige(false);
-        if (!fehlt.empty()) {
+bool istWayland(const std::string& plattformname) { return plattformname.starts_with("wayland"); }
+
+// The platform start-up settled on, and what the Wayland compositor said where one was asked.
+struct Plattformwahl {
+    enum class Art { x11, wayland, andere } art = Art::x11;
+    plattform::Waylandausgabe wayland;
+};
+
+Plattformwahl wahl;
+
+// Whether the toolkit's Wayland platform plugin is installed where the toolkit looks for plugins.
+bool waylandPluginDa() {
+    QStringList orte;
+    for (const QString& pfad : QCoreApplication::libraryPaths()) {
+        orte << pfad + QStringLiteral("/platforms");
+    }
+    if (const QString eigener = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !eigener.isEmpty()) {
+        orte << eigener;
+    }
+    for (const QString& ort : orte) {
+        if (!QDir(ort).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A compositor that accepts and never answers does not hold start-up for longer than this.
+constexpr std::chrono::milliseconds waylandFrist{3000};
+
+// Why the window cannot open on the announced Wayland compositor; "" when it can. Fills in what
+// the compositor said about its screen.
+std::string waylandHindernis(plattform::Waylandausgabe& ausgabe) {
+    if (!waylandPluginDa()) {
+        return "WAYLAND_DISPLAY is set, but the GUI toolkit's Wayland platform is not installed "
+               "(on Debian and Ubuntu: the package qt6-wayland)";
+    }
+    ausgabe = plattform::FrageWayland(waylandFrist);
+    return ausgabe.fehler;
+}
+
+// Chooses the platform before the toolkit starts, so that the scale is read from the screen the
+// window opens on, and says what is missing where none can open. With a Wayland compositor
+// announced (WAYLAND_DISPLAY) and no platform chosen by the user, the window opens there when the
+// toolkit can reach it, else on the X11 display, as the toolkit itself would go on; the choice is
+// handed to the toolkit, so both agree. The toolkit's own report of a missing display is a page
+// of advice that ends in an abort.
+void waehlePlattform() {
+    const std::string gewaehlt = gewaehltePlattform();
+    const char* waylandAnzeige = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandAngesagt = waylandAnzeige != nullptr && *waylandAnzeige != '\0';
+    if (nutztSystemanzeige(gewaehlt) || (gewaehlt.empty() && !waylandAngesagt)) {
+        if (const std::string fehlt = plattform::FehlendeAnzeige(false); !fehlt.empty()) {
             scheitere(fehlt);
         }
+        wahl.art = Plattformwahl::Art::x11;
+        return;
+    }
+    if (!gewaehlt.empty() && !istWayland(gewaehlt)) {
+        wahl.art = Plattformwahl::Art::andere;
+        return;
+    }
+    const std::string hindernis = waylandHindernis(wahl.wayland);
+    if (hindernis.empty()) {
+        wahl.art = Plattformwahl::Art::wayland;
+        if (gewaehlt.empty()) {
+            plattform::SetzeUmgebung("QT_QPA_PLATFORM", "wayland");
+        }
+        return;
+    }
+    if (!gewaehlt.empty()) {
+        scheitere(hindernis);
+    }
+    if (const std::string fehlt = plattform::FehlendeAnzeige(true); !fehlt.empty()) {
+        scheitere(hindernis + "; and " + fehlt);
+    }
+    plattform::SetzeUmgebung("QT_QPA_PLATFORM", "xcb");
+    wahl.art = Plattformwahl::Art::x11;
+}
+
+// The toolkit connects to the D-Bus session bus while the first window is made (its screen reader
+// bridge) and waits for the bus's answer without end. A bus that takes connections and never
+// answers is put out of the toolkit's reach: it then finds no bus, as on a system without one.
+void umgeheSchweigendenSitzungsbus() {
+    using namespace std::chrono_literals;
+    const std::string bus = plattform::SchweigenderSitzungsbus(1500ms);
+    if (!bus.empty() && plattform::SetzeUmgebung("DBUS_SESSION_BUS_ADDRESS", "disabled:")) {
+        SchreibeFehler("the D-Bus session bus " + bus +
+                       " (DBUS_SESSION_BUS_ADDRESS) does not answer; the window opens without it, so screen "
+                       "readers do not see it");
     }
 }
 
@@ -114,7 +195,7 @@ std::string grundDesFehlstarts() {
         return "no file descriptor was left for the window: the process may open no more files (ulimit -n)";
     }
     const std::string gewaehlt = gewaehltePlattform();
-    if (nutztSystemanzeige(gewaehlt)) {
+    if (wahl.art == Plattformwahl::Art::x11) {
         const std::string fehlt = plattform::FehlendeAnzeige(true);
         if (!fehlt.empty()) {
             return fehlt;
@@ -163,15 +244,25 @@ void entferneFremdeSkalierung() {
 // Hands the toolkit its scale before the application exists. The toolkit's own scaling from the
 // monitor is switched off and the product, already brought to a tenth, is given as the one factor:
 // so one toolkit unit is exactly one device pixel in the usual case, and never a fraction off.
+//
+// On Wayland the toolkit always draws a window at the output's own scale, whatever else it is
+// told; the factor handed to it divides that scale out again, so that there too one unit is one
+// device pixel.
 void setzeSkalierung() {
     entferneFremdeSkalierung();
-    const plattform::Bildschirmmasse masse = plattform::LeseBildschirm();
-    const Skalierung s = BerechneSkalierung(masse.logischeHoehe, masse.geraeteHoehe, masse.monitorSkala);
-    if (!s.toolkitFaktor) {
-        return;
-    }
     char faktor[32];
-    std::snprintf(faktor, sizeof faktor, "%.1f", *s.toolkitFaktor);
+    if (wahl.art == Plattformwahl::Art::wayland) {
+        const plattform::Waylandausgabe& a = wahl.wayland;
+        const Skalierung s = BerechneSkalierung(a.geraeteHoehe / a.skala, a.geraeteHoehe, a.skala);
+        std::snprintf(faktor, sizeof faktor, "%.6g", s.toolkitFaktor.value_or(1.0) / a.skala);
+    } else {
+        const plattform::Bildschirmmasse masse = plattform::LeseBildschirm();
+        const Skalierung s = BerechneSkalierung(masse.logischeHoehe, masse.geraeteHoehe, masse.monitorSkala);
+        if (!s.toolkitFaktor) {
+            return;
+        }
+        std::snprintf(faktor, sizeof faktor, "%.1f", *s.toolkitFaktor);
+    }
     // A failure to set any leaves the toolkit at its own scale; nothing else depends on it. Text
     // is sized at 96 dpi, as everything else is at this scale: the control row keeps its height
     // and the window its 408 x 549 units on a monitor with a display scale.
@@ -216,7 +307,8 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }
-    pruefeAnzeige();
+    waehlePlattform();
+    umgeheSchweigendenSitzungsbus();
     const auto nanosekunden =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
     const auto saat = static_cast<std::int64_t>(nanosekunden.count());
