@@ -5,6 +5,8 @@
 #include <spieltafel/punkt.h>
 #include <spieltafel/rechteck.h>
 #include <spieltafel/text.h>
+#include <spieltafel/vollkreis.h>
+#include <spieltafel/vollrechteck.h>
 
 #include <algorithm>
 #include <typeinfo>
@@ -20,6 +22,8 @@ const Figurart* ArtVon(const Geo& g) noexcept {
     if (typ == typeid(Rechteck)) return &RechteckArt;
     if (typ == typeid(Text)) return &TextArt;
     if (typ == typeid(Linie)) return &LinieArt;
+    if (typ == typeid(Vollrechteck)) return &VollrechteckArt;
+    if (typ == typeid(Vollkreis)) return &VollkreisArt;
     return nullptr;
 }
 

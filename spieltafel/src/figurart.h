@@ -45,6 +45,8 @@ extern const Figurart KreisArt;
 extern const Figurart RechteckArt;
 extern const Figurart TextArt;
 extern const Figurart LinieArt;
+extern const Figurart VollrechteckArt;
+extern const Figurart VollkreisArt;
 
 /// The kind of g when it is exactly one of the library's kinds; none for a program's own kind
 /// (also for a program's class derived from one of them: it may draw differently).

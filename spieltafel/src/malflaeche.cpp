@@ -351,6 +351,19 @@ std::shared_ptr<Linie> Malflaeche::NeueLinie(std::int64_t x1, std::int64_t y1, s
     return l;
 }
 
+std::shared_ptr<Vollrechteck> Malflaeche::NeuesVollrechteck(std::int64_t x, std::int64_t y, std::int64_t b,
+                                                            std::int64_t h) {
+    auto r = NewVollrechteck(x, y, b, h);
+    Hinzu(r);
+    return r;
+}
+
+std::shared_ptr<Vollkreis> Malflaeche::NeuerVollkreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    auto k = NewVollkreis(x, y, r);
+    Hinzu(k);
+    return k;
+}
+
 // ---- Registered figures --------------------------------------------------------------------------
 
 void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::string name, std::shared_ptr<Geo> g) {
@@ -407,6 +420,17 @@ std::shared_ptr<Linie> Malflaeche::NeueLinieInteraktiv(std::shared_ptr<MausInter
                                                        std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                                        std::int64_t y2) {
     return registriere(std::move(quelle), std::move(name), NewLinie(x1, y1, x2, y2));
+}
+
+std::shared_ptr<Vollrechteck> Malflaeche::NeuesVollrechteckInteraktiv(std::shared_ptr<MausInterface> quelle,
+                                                                      std::string name, std::int64_t x, std::int64_t y,
+                                                                      std::int64_t b, std::int64_t h) {
+    return registriere(std::move(quelle), std::move(name), NewVollrechteck(x, y, b, h));
+}
+
+std::shared_ptr<Vollkreis> Malflaeche::NeuerVollkreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                                std::int64_t x, std::int64_t y, std::int64_t r) {
+    return registriere(std::move(quelle), std::move(name), NewVollkreis(x, y, r));
 }
 
 // ---- Changing the board ---------------------------------------------------------------------------

@@ -85,6 +85,26 @@ std::shared_ptr<Kreis> Spieltafel::NeuerKreis(std::int64_t x, std::int64_t y, st
     return Mal->NeuerKreis(x, y, r);
 }
 
+std::shared_ptr<Vollrechteck> Spieltafel::NeuesVollrechteck(std::int64_t x, std::int64_t y, std::int64_t b,
+                                                            std::int64_t h) {
+    return Mal->NeuesVollrechteck(x, y, b, h);
+}
+
+std::shared_ptr<Vollkreis> Spieltafel::NeuerVollkreis(std::int64_t x, std::int64_t y, std::int64_t r) {
+    return Mal->NeuerVollkreis(x, y, r);
+}
+
+std::shared_ptr<Vollrechteck> Spieltafel::NeuesVollrechteckInteraktiv(std::shared_ptr<MausInterface> quelle,
+                                                                      std::string name, std::int64_t x, std::int64_t y,
+                                                                      std::int64_t b, std::int64_t h) {
+    return Mal->NeuesVollrechteckInteraktiv(std::move(quelle), std::move(name), x, y, b, h);
+}
+
+std::shared_ptr<Vollkreis> Spieltafel::NeuerVollkreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                                std::int64_t x, std::int64_t y, std::int64_t r) {
+    return Mal->NeuerVollkreisInteraktiv(std::move(quelle), std::move(name), x, y, r);
+}
+
 std::shared_ptr<Linie> Spieltafel::NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
     return Mal->NeueLinie(x1, y1, x2, y2);
 }

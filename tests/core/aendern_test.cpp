@@ -141,6 +141,28 @@ const char* const kreisBild =
     ".........\n"
     ".........\n"
     ".........\n";
+const char* const vollrechteckBild =
+    ".........\n"
+    ".####....\n"
+    ".####....\n"
+    ".####....\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    ".........\n";
+const char* const vollkreisBild =
+    ".........\n"
+    "..###....\n"
+    ".#####...\n"
+    ".#####...\n"
+    ".#####...\n"
+    "..###....\n"
+    ".........\n"
+    ".........\n"
+    ".........\n"
+    ".........\n";
 const char* const linienBild =
     ".........\n"
     ".##......\n"
@@ -187,9 +209,34 @@ INSTANTIATE_TEST_SUITE_P(
                      linienBild},
         Platzierfall{"NeuerTextInteraktiv",
                      [](Spieltafel& b, auto& e) { return b.NeuerTextInteraktiv(e, "stein", 1, 9, "H"); }, true,
-                     textBild}),
+                     textBild},
+        Platzierfall{"NeuesVollrechteck", [](Spieltafel& b, auto&) { return b.NeuesVollrechteck(1, 1, 3, 2); },
+                     false, vollrechteckBild},
+        Platzierfall{"NeuerVollkreis", [](Spieltafel& b, auto&) { return b.NeuerVollkreis(1, 1, 2); }, false,
+                     vollkreisBild},
+        Platzierfall{"NeuesVollrechteckInteraktiv",
+                     [](Spieltafel& b, auto& e) { return b.NeuesVollrechteckInteraktiv(e, "stein", 1, 1, 3, 2); },
+                     true, vollrechteckBild},
+        Platzierfall{"NeuerVollkreisInteraktiv",
+                     [](Spieltafel& b, auto& e) { return b.NeuerVollkreisInteraktiv(e, "stein", 1, 1, 2); }, true,
+                     vollkreisBild}),
     [](const testing::TestParamInfo<Platzierfall>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Filled figures keep their cells right as they are dragged over each other, step by step.
+TEST(Vollfiguren, ADraggedFilledBallOverAFilledBlockLeavesExactlyTheirCells) {
+    Spieltafel brett;
+    brett.NeuesVollrechteck(100, 100, 40, 20);
+    auto ball = brett.NeuerVollkreisInteraktiv(std::make_shared<Aufzeichner>(), "ball", 60, 90, 10);
+    brett.Mal->Dragged({70, 100}, {70, 100});
+    for (float x = 72; x < 200; x += 9) {
+        brett.Mal->Dragged({x, 105 + (x - 72) / 4});
+        ASSERT_EQ(abweichung(*brett.Mal), "") << "after the step to " << x;
+    }
+    brett.Mal->DragEnd();
+    EXPECT_EQ(abweichung(*brett.Mal), "");
+    EXPECT_GT(ball->GetX(), 150);
+}
 
 // ---- Removing --------------------------------------------------------------------------------------
 

@@ -3,11 +3,14 @@
 #include <spieltafel/punkt.h>
 #include <spieltafel/rechteck.h>
 #include <spieltafel/text.h>
+#include <spieltafel/vollkreis.h>
+#include <spieltafel/vollrechteck.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -464,6 +467,103 @@ TEST(KreisWege, LargeRadiiMatchFullLoop) {
             EXPECT_EQ(unterschied(*ist, *soll), "") << "radius " << r << ", centre " << mx << ", " << my;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filled figures: the outline's cells and every cell inside.
+
+// The filled circle as its definition says, from the plain midpoint loop: in each row, every cell
+// between the outline's outermost two, wherever they lie.
+void vollkreisReferenz(Matrix& m, std::int64_t links, std::int64_t oben, std::int64_t radius) {
+    const std::int64_t x0 = links + radius;
+    const std::int64_t y0 = oben + radius;
+    std::map<std::int64_t, std::int64_t> weit;  // row offset from the centre -> farthest column offset
+    const auto merke = [&](std::int64_t dx, std::int64_t dy) {
+        auto [eintrag, neu] = weit.try_emplace(dy, std::abs(dx));
+        if (!neu) eintrag->second = std::max(eintrag->second, std::abs(dx));
+    };
+    std::int64_t x = 0;
+    std::int64_t y = radius;
+    std::int64_t dHat = 5 - 4 * radius;
+    while (y >= x) {
+        for (const std::int64_t v : {-1, 1}) {
+            merke(x, v * y);
+            merke(y, v * x);
+        }
+        if (dHat > 0) {
+            dHat += 8 * (x - y) + 20;
+            --y;
+        } else {
+            dHat += 8 * x + 12;
+        }
+        ++x;
+    }
+    for (const auto& [dy, dx] : weit) {
+        for (std::int64_t spalte = std::max<std::int64_t>(x0 - dx, 0); spalte <= std::min(x0 + dx, BrettBreite - 1);
+             ++spalte) {
+            m.setzePunkt(spalte, y0 + dy);
+        }
+    }
+}
+
+TEST(Vollkreis, IsTheOutlineAndEveryCellBetweenItsOutermostCellsInEachRow) {
+    auto soll = NewMatrix();
+    auto umriss = NewMatrix();
+    for (std::int64_t r = 0; r <= 2600; r += (r < 120 ? 1 : 37)) {
+        // On the board, over its edges, and (for the large radii) holding the whole board.
+        const std::pair<std::int64_t, std::int64_t> mitten[] = {
+            {200, 250}, {0, 0}, {399 + r / 2, 100}, {-r + 3, 400}, {(r * 37) % 900 - 250, (r * 53) % 1100 - 300}};
+        for (const auto& [mx, my] : mitten) {
+            *soll = basis();
+            *umriss = basis();
+            vollkreisReferenz(*soll, mx - r, my - r, r);
+            const auto ist = gezeichnet(*NewVollkreis(mx - r, my - r, r));
+            ASSERT_EQ(unterschied(*ist, *soll), "") << "radius " << r << ", centre " << mx << ", " << my;
+            NewKreis(mx - r, my - r, r)->Zeichnen(*umriss);
+            for (std::size_t spalte = 0; spalte < umriss->Punkte.size(); ++spalte) {
+                for (std::size_t zeile = 0; zeile < umriss->Punkte[spalte].size(); ++zeile) {
+                    ASSERT_TRUE(!umriss->Punkte[spalte][zeile] || ist->Punkte[spalte][zeile])
+                        << "an outline cell is not filled: radius " << r << ", cell " << spalte << ", " << zeile;
+                }
+            }
+        }
+    }
+}
+
+TEST(Vollkreis, FarOffAndHugeCirclesAreBoundedAndExact) {
+    // A circle around the board fills all of it; one far off fills nothing; the extreme values
+    // neither overflow nor run for long.
+    EXPECT_EQ(schwarze(*gezeichnet(*NewVollkreis(200 - 3'000'000, 250 - 3'000'000, 3'000'000))),
+              BrettBreite * BrettHoehe);
+    EXPECT_EQ(schwarze(*gezeichnet(*NewVollkreis(groesst, groesst, groesst))), 0);
+    // Centred on (-1, -1): the disc holds the board.
+    EXPECT_EQ(schwarze(*gezeichnet(*NewVollkreis(kleinst, kleinst, groesst))), BrettBreite * BrettHoehe);
+    EXPECT_EQ(schwarze(*gezeichnet(*NewVollkreis(-groesst / 2, -groesst / 2, groesst / 2))), BrettBreite * BrettHoehe);
+    EXPECT_EQ(schwarze(*gezeichnet(*NewVollkreis(10, 10, -1))), 0);
+    EXPECT_EQ(NewVollkreis(1, 2, 3)->String(), "Vollkreis: 1 2 3");
+}
+
+TEST(Vollrechteck, IsEveryCellOfItsBoxAndItsOutline) {
+    // clang-format off
+    struct Fall { std::int64_t x, y, b, h, schwarz; };
+    const Fall faelle[] = {
+        {10, 20, 3, 2, 12}, {10, 20, 0, 0, 1}, {-5, -5, 9, 9, 25}, {390, 490, 100, 100, 100},
+        {10, 20, -3, 2, 6},  // a negative width draws the outline's two sides, as the outline does
+        {kleinst, kleinst, groesst, groesst, 0}, {-100, -100, groesst, groesst, BrettBreite * BrettHoehe},
+    };
+    // clang-format on
+    for (const Fall& f : faelle) {
+        const auto ist = gezeichnet(*NewVollrechteck(f.x, f.y, f.b, f.h));
+        EXPECT_EQ(schwarze(*ist), f.schwarz) << f.x << " " << f.y << " " << f.b << " " << f.h;
+        const auto umriss = gezeichnet(*NewRechteck(f.x, f.y, f.b, f.h));
+        for (std::size_t spalte = 0; spalte < umriss->Punkte.size(); ++spalte) {
+            for (std::size_t zeile = 0; zeile < umriss->Punkte[spalte].size(); ++zeile) {
+                ASSERT_TRUE(!umriss->Punkte[spalte][zeile] || ist->Punkte[spalte][zeile]);
+            }
+        }
+    }
+    EXPECT_EQ(bild(*gezeichnet(*NewVollrechteck(1, 1, 2, 1)), 0, 0, 5, 4), ".....\n.###.\n.###.\n.....\n");
+    EXPECT_EQ(NewVollrechteck(1, 2, 3, 4)->String(), "Vollrechteck: 1 2 3 4");
 }
 
 TEST(KreisWege, MirrorsAreExactForAnyInput) {

@@ -20,6 +20,8 @@
 #include <spieltafel/tastatur.h>
 #include <spieltafel/text.h>
 #include <spieltafel/verschiebbar.h>
+#include <spieltafel/vollkreis.h>
+#include <spieltafel/vollrechteck.h>
 
 namespace spieltafel {
 
@@ -126,6 +128,10 @@ public:
     std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
     /// Adds the line from (x1, y1) to (x2, y2), both ends included.
     std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    /// Adds a filled rectangle: every cell from (x, y) to (x + b, y + h).
+    std::shared_ptr<Vollrechteck> NeuesVollrechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    /// Adds a filled circle: its outline and every cell inside; (x, y) as for the outline.
+    std::shared_ptr<Vollkreis> NeuerVollkreis(std::int64_t x, std::int64_t y, std::int64_t r);
 
     // ---- Figures that the pointer taps and drags: each registration redraws the board ---------
 
@@ -142,6 +148,11 @@ public:
                                               std::int64_t y, std::string text);
     std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x1,
                                                std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    std::shared_ptr<Vollrechteck> NeuesVollrechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                              std::int64_t x, std::int64_t y, std::int64_t b,
+                                                              std::int64_t h);
+    std::shared_ptr<Vollkreis> NeuerVollkreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                        std::int64_t x, std::int64_t y, std::int64_t r);
 
     // ---- Changing what is on the board: each shows the change with a full redraw ---------------
 

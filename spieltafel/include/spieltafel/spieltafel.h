@@ -23,6 +23,8 @@
 #include <spieltafel/tastatur.h>
 #include <spieltafel/text.h>
 #include <spieltafel/verschiebbar.h>
+#include <spieltafel/vollkreis.h>
+#include <spieltafel/vollrechteck.h>
 
 namespace spieltafel {
 
@@ -92,6 +94,10 @@ public:
     std::shared_ptr<Kreis> NeuerKreis(std::int64_t x, std::int64_t y, std::int64_t r);
     /// Places the line from (x1, y1) to (x2, y2), both ends included.
     std::shared_ptr<Linie> NeueLinie(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    /// Places a filled rectangle: every cell from (x, y) to (x + b, y + h).
+    std::shared_ptr<Vollrechteck> NeuesVollrechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h);
+    /// Places a filled circle: the outline of NeuerKreis(x, y, r) and every cell inside it.
+    std::shared_ptr<Vollkreis> NeuerVollkreis(std::int64_t x, std::int64_t y, std::int64_t r);
 
     /// Places a circle that the pointer taps and drags; quelle decides every step under name.
     std::shared_ptr<Kreis> NeuerKreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x,
@@ -105,6 +111,12 @@ public:
                                               std::int64_t y, std::string text);
     std::shared_ptr<Linie> NeueLinieInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name, std::int64_t x1,
                                                std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    /// The same for the filled figures; they are hit where the outline figures are.
+    std::shared_ptr<Vollrechteck> NeuesVollrechteckInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                              std::int64_t x, std::int64_t y, std::int64_t b,
+                                                              std::int64_t h);
+    std::shared_ptr<Vollkreis> NeuerVollkreisInteraktiv(std::shared_ptr<MausInterface> quelle, std::string name,
+                                                        std::int64_t x, std::int64_t y, std::int64_t r);
 
     // ---- Changing the board (each change shows at once) ----------------------------------------
 
