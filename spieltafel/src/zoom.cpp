@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "zahl.h"
 #include "zoom.h"
@@ -67,13 +68,34 @@ void Spieltafel::aendereZoom(const std::string& text) {
     // The field and the window belong to the window's thread: the work is handed to it, and no
     // thread waits for it (a thread that holds a lock while it waits could hold up closing).
     const std::shared_lock lock(bindung);
-    if (Fenster != nullptr) {
-        Fenster->Poste([this, feldtext = ergebnis.feldtext, angenommen = ergebnis.angenommen] {
-            zeigeZoom(feldtext, angenommen);
-        });
-    } else {
+    if (Fenster == nullptr) {
         zeigeZoom(ergebnis.feldtext, ergebnis.angenommen);
+        return;
     }
+    bool posten = false;
+    {
+        const std::lock_guard anzeige(zoomAnzeigeSperre);
+        posten = !std::exchange(zoomAnzeigeGepostet, true);
+        zoomAnzeigeText = ergebnis.feldtext;
+        zoomAnzeigeNeu = zoomAnzeigeNeu || ergebnis.angenommen;
+    }
+    // A program that zooms without pause hands over one piece of work at a time, so that the
+    // window's thread never falls behind (a closing would wait behind a queue of them).
+    if (posten) {
+        Fenster->Poste([this] { zeigeAusstehendenZoom(); });
+    }
+}
+
+void Spieltafel::zeigeAusstehendenZoom() {
+    std::string feldtext;
+    bool angenommen = false;
+    {
+        const std::lock_guard anzeige(zoomAnzeigeSperre);
+        zoomAnzeigeGepostet = false;
+        feldtext = std::move(zoomAnzeigeText);
+        angenommen = std::exchange(zoomAnzeigeNeu, false);
+    }
+    zeigeZoom(feldtext, angenommen);
 }
 
 void Spieltafel::zeigeZoom(const std::string& feldtext, bool angenommen) {

@@ -319,13 +319,14 @@ TEST_F(FensterTest, ZoomFromAnotherThreadRunsOnTheWindowsThread) {
             arbeit();
             fertig.store(true);
         });
-        // The call waits for this thread, which handles its events until the call has returned.
+        // This thread handles its events meanwhile, as a window's thread does.
         EXPECT_TRUE(QTest::qWaitFor([&] { return fertig.load(); }));
         faden.join();
     };
 
     vonAnderemFaden([&] { brett.aendereZoom("2.0"); });
-    EXPECT_EQ(fenster->Zoomfeld()->text(), "2.0");
+    // The field's write was handed to this thread: it shows once this thread has handled it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "2.0"; }));
     EXPECT_EQ(brett.Zoom(), 2.0F);
     BrettAnsicht* ansicht = fenster->Ansicht();
     ansicht->repaint();
@@ -337,7 +338,7 @@ TEST_F(FensterTest, ZoomFromAnotherThreadRunsOnTheWindowsThread) {
 
     // A wheel step toward larger, as the event thread hands it over.
     vonAnderemFaden([&] { brett.Mal->Scrolled(Scrollereignis{0, -120}); });
-    EXPECT_EQ(fenster->Zoomfeld()->text(), "2.1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "2.1"; }));
     EXPECT_EQ(brett.Zoom(), 2.1F);
 
     fenster.reset();

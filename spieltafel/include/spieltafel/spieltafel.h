@@ -198,6 +198,8 @@ private:
     // Shows an applied zoom change in the field (whose change handler runs again for a text that
     // differs) and draws the window anew; on the thread that owns the field.
     void zeigeZoom(const std::string& feldtext, bool angenommen);
+    // Shows the latest zoom change handed to the window's thread and not shown yet.
+    void zeigeAusstehendenZoom();
 
     // Held shared while the board calls into the bound window or labels, exclusively to bind them.
     mutable std::shared_mutex bindung;
@@ -208,6 +210,12 @@ private:
     // Held while the zoom rule reads the zoom and sets the new one, so that two changes from two
     // threads never both start from the same zoom.
     mutable std::mutex zoomSperre;
+    // The zoom change waiting to be shown on the window's thread: however many changes come while
+    // one waits, the window's thread is handed one piece of work, which shows the latest.
+    std::mutex zoomAnzeigeSperre;
+    bool zoomAnzeigeGepostet = false;
+    std::string zoomAnzeigeText;
+    bool zoomAnzeigeNeu = false;
 };
 
 /// The text of the stopwatch label after elapsed time: the whole seconds modulo 10000, four digits.
