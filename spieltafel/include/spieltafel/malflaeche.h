@@ -305,6 +305,9 @@ private:
     template <class Figur>
     std::shared_ptr<Figur> registriere(std::shared_ptr<MausInterface> quelle, std::string name,
                                        std::shared_ptr<Figur> g);
+    // Tells the first circle or rectangle of a negative size placed on this board (name: the
+    // registration's), without the lock.
+    void meldeNegativeGroesse(const Geo& g, const std::string* name);
     // Whether the figure is on this board, plain or registered; the caller holds the lock.
     [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const;
     // Ends any gesture on the figure (null: on any figure); the caller holds the lock.
@@ -347,7 +350,10 @@ private:
     std::atomic<bool> spurGesetzt{false};
     // Mistakes that compile but do nothing are told once per board.
     std::atomic<bool> doppeltGemeldet{false};
-    mutable std::atomic<bool> tastennameGemeldet{false};
+    std::atomic<bool> groesseGemeldet{false};
+    // The wrong key names told so far: each is told once.
+    mutable std::mutex tastennamenSperre;
+    mutable std::set<std::string> gemeldeteTastennamen;
     std::function<void(const std::string&)> spur;
     // The faults of the program's own figures told so far: each figure's once per operation.
     mutable std::mutex eigeneFehlerSperre;

@@ -122,7 +122,7 @@ public:
     void StarteZeichnen();
     /// Shows s in the middle of the control row, in place of "Spieltafel".
     void TextZeigen(const std::string& s);
-    /// The number of columns a text covers when drawn (7 per byte less the last gap; 0 for "").
+    /// The number of columns a UTF-8 text covers when drawn (7 per character less the last gap; 0 for "").
     static std::int64_t Textlaenge(const std::string& s);
 
     // ---- Time, keys and the window -------------------------------------------------------------
