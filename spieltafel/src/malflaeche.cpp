@@ -15,6 +15,7 @@
 
 #include "aufsicht.h"
 #include "breit.h"
+#include "figurkasten.h"
 #include "ganzzahl.h"
 #include "tastennamen.h"
 #include "zellbuch.h"
@@ -532,6 +533,31 @@ void Malflaeche::Abwischen() {
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
+}
+
+// ---- Touching -------------------------------------------------------------------------------------
+
+bool Malflaeche::Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const {
+    if (!a || !b) {
+        return false;
+    }
+    {
+        std::lock_guard lock(sperre);
+        if (!aufDemBrettGesperrt(a.get()) || !aufDemBrettGesperrt(b.get())) {
+            return false;
+        }
+    }
+    // A figure of the program's own kind is known only by the cells it draws on the board; its
+    // code runs without the lock and supervised.
+    const auto kasten = [this](const Geo& g) {
+        return eigen(g) ? KastenAusZellen(zeichneEigene(g)) : KastenAusWerten(g);
+    };
+    const std::optional<Figurkasten> kastenA = kasten(*a);
+    if (!kastenA) {
+        return false;
+    }
+    const std::optional<Figurkasten> kastenB = kasten(*b);
+    return kastenB && Ueberlappen(*kastenA, *kastenB);
 }
 
 // ---- The pointer ---------------------------------------------------------------------------------

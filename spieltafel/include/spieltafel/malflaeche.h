@@ -175,6 +175,10 @@ public:
     bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
     /// Replaces the content of a text on this board and redraws; false when it is not on this board.
     bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Whether the boxes of two figures on this board (the smallest rectangles holding every cell
+    /// each draws, on the board or off it) share a cell; false when either is not on this board or
+    /// draws nothing.
+    [[nodiscard]] bool Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const;
     /// Takes every figure off the board and ends any gesture: the blank board. Listeners and zoom stay.
     void Abwischen();
     /// Holds drawing (false) or resumes it with one full redraw (true). While it is held, figures

@@ -114,6 +114,10 @@ public:
     bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
     /// Replaces what a text on this board says; false when it is not on this board.
     bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Whether two figures on this board touch: whether their boxes (the smallest rectangles holding
+    /// every cell each draws, on the board or off it) share a cell. False when either is not on this
+    /// board or draws nothing.
+    [[nodiscard]] bool Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const;
     /// Takes every figure off the board. Key listeners, the zoom and the stopwatch stay.
     void Abwischen();
     /// Holds drawing: figures still change, but nothing is drawn until StarteZeichnen.
