@@ -31,9 +31,12 @@ std::uint64_t zeichenAnzahl(std::string_view s) noexcept {
 // wert in capital hexadecimal digits, at least stellen of them.
 std::string hexadezimal(std::uint32_t wert, int stellen) {
     constexpr const char* ziffern = "0123456789ABCDEF";
-    std::string text;
-    for (int i = 0; i < stellen || wert != 0; ++i, wert >>= 4) text.insert(text.begin(), ziffern[wert & 0xF]);
-    return text;
+    char ziffernfolge[8] = {};
+    int anzahl = 0;
+    for (; anzahl < 8 && (anzahl < stellen || wert != 0); ++anzahl, wert >>= 4) {
+        ziffernfolge[7 - anzahl] = ziffern[wert & 0xF];
+    }
+    return std::string(ziffernfolge + 8 - anzahl, ziffernfolge + 8);
 }
 
 // The first character without a glyph that any text draws gets one line on standard error, so that
@@ -45,17 +48,19 @@ void meldeOhneGlyphe(std::string_view inhalt, std::size_t pos, const Schriftzeic
         std::string zeile = "spieltafel: a text holds ";
         const char32_t wert = zeichen.wert;
         if (!zeichen.utf8) {
-            zeile += "the byte 0x" + hexadezimal(wert, 2) +
-                     ", which is not part of a UTF-8 character, so it is drawn as a blank; write texts in UTF-8";
+            zeile.append("the byte 0x").append(hexadezimal(wert, 2));
+            zeile.append(", which is not part of a UTF-8 character, so it is drawn as a blank; write texts in UTF-8");
         } else {
-            const std::string codepunkt = "U+" + hexadezimal(wert, 4);
             // A control character would break the line; it is named by its code point alone.
-            const bool steuerzeichen = wert < 32 || (wert >= 0x80 && wert <= 0x9F);
-            zeile += steuerzeichen ? "the control character " + codepunkt
-                                   : "\"" + std::string(inhalt.substr(pos, zeichen.laenge)) + "\" (" + codepunkt + ")";
-            zeile +=
+            if (wert < 32 || (wert >= 0x80 && wert <= 0x9F)) {
+                zeile.append("the control character U+").append(hexadezimal(wert, 4));
+            } else {
+                zeile.append("\"").append(inhalt.substr(pos, zeichen.laenge)).append("\" (U+");
+                zeile.append(hexadezimal(wert, 4)).append(")");
+            }
+            zeile.append(
                 ", which the font has no glyph for, so it is drawn as a blank; the font has the ASCII characters "
-                "and \xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F";
+                "and \xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F");
         }
         SchreibeFehlerzeile(std::move(zeile));
     } catch (...) {
