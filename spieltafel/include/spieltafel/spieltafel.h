@@ -135,7 +135,8 @@ public:
     void Pause(std::int64_t ms);
     /// Whether the window is still open: a game's loop runs `while (brett.Offen())`.
     [[nodiscard]] bool Offen() const noexcept { return offen.load(std::memory_order_acquire); }
-    /// Whether the key with this name ("Left", "A", "Space", ...) is held down now.
+    /// Whether the key with this name ("Left", "A", "Space", ...) is held down now; a name that no
+    /// key has is never held down, and each such name is told once on standard error.
     [[nodiscard]] bool TasteUnten(const std::string& name) const;
     /// Adds a keyboard listener: it hears the name of every key pressed.
     void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);

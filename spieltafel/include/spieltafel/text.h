@@ -12,7 +12,8 @@ namespace spieltafel {
 /// One glyph of the bitmap font: six column values, bit i set means row i of the band is black.
 using Glyphe = std::array<std::uint8_t, 6>;
 
-/// The 96 glyphs for the bytes 32 to 127; glyph index = byte - 32.
+/// The 96 glyphs for the ASCII characters 32 to 127; glyph index = character - 32. The German
+/// letters beyond ASCII have glyphs of their own, which this table does not hold.
 const std::array<Glyphe, 96>& font() noexcept;
 
 /// The columns that s covers when drawn: seven per character less the blank column after the last
