@@ -128,8 +128,9 @@ TEST(Figurkasten, OfAFigureOnTheBoardIsTheBoxOfItsCells) {
         "Hi", "g", " .", "\xC3\x84\xC3\x9F ", "_-_", "Punkte", "\x01 q \x01", "M\xC3\xBCller", "'", "~ ,"};
     std::vector<std::shared_ptr<Geo>> figuren;
     for (int i = 0; i < 200; ++i) {
-        const std::int64_t x = zahl(20, 300);
-        const std::int64_t y = zahl(20, 400);
+        // Far enough from the edges that every cell of each figure lies on the board.
+        const std::int64_t x = zahl(41, 300);
+        const std::int64_t y = zahl(41, 400);
         figuren.push_back(NewKreis(x, y, zahl(0, 40)));
         figuren.push_back(NewRechteck(x, y, zahl(-40, 40), zahl(-40, 40)));
         figuren.push_back(NewLinie(x, y, zahl(1, 398), zahl(1, 498)));
