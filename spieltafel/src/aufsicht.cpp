@@ -10,7 +10,13 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <typeinfo>
 #include <vector>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define SPIELTAFEL_CXXABI 1
+#endif
 
 #include "ausgabe.h"
 #include "fehlerkanal.h"
@@ -175,6 +181,31 @@ struct Geste {
 
 thread_local Geste geste;
 
+// The name of a type as the program wrote it ("std::invalid_argument"); where the compiler's
+// runtime cannot demangle it, the name it keeps.
+std::string typname(const std::type_info& typ) {
+#ifdef SPIELTAFEL_CXXABI
+    int status = 0;
+    char* lesbar = abi::__cxa_demangle(typ.name(), nullptr, nullptr, &status);
+    if (status == 0 && lesbar != nullptr) {
+        std::string name(lesbar);
+        std::free(lesbar);
+        return name;
+    }
+    std::free(lesbar);
+#endif
+    return typ.name();
+}
+
+// The type of the exception being handled, when the runtime can say it.
+const std::type_info* typDerAusnahme() noexcept {
+#ifdef SPIELTAFEL_CXXABI
+    return abi::__cxa_current_exception_type();
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace
 
 void MeldeAusnahme(const std::string& wer) noexcept {
@@ -186,9 +217,12 @@ void MeldeAusnahme(const std::string& wer) noexcept {
             throw;
         } catch (const std::exception& e) {
             const char* text = e.what();
-            was = std::string("threw an exception: ") + (text != nullptr ? text : "(no description)");
+            was = "threw an exception: " + typname(typeid(e)) + ": " + (text != nullptr ? text : "(no description)");
         } catch (...) {
             was = "threw something that is not a std::exception";
+            if (const std::type_info* typ = typDerAusnahme()) {
+                was += " (" + typname(*typ) + ")";
+            }
         }
         if (geste.offen) {
             for (Wiederholung& w : geste.gemeldet) {

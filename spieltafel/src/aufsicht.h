@@ -26,7 +26,8 @@ private:
     unsigned long long nummer;
 };
 
-/// Called inside a catch block: one line on standard error naming wer and the exception's what(),
+/// Called inside a catch block: one line on standard error naming wer, the exception's type and its
+/// what() ("threw an exception: std::invalid_argument: stoi"),
 /// and remembers that an exception was caught. Inside a gesture, a report that repeats one already
 /// made in it is only counted. Memory or a thread that the system would not give ends the process
 /// with one line saying so and status 1.

@@ -27,9 +27,16 @@ const Figurart* ArtVon(const Geo& g) noexcept {
     return nullptr;
 }
 
-Zellkasten KastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) noexcept {
-    const Spanne spalten = spaltenAufBrett(std::min(x0, x1), std::max(x0, x1));
-    const Spanne zeilen = zeilenAufBrett(std::min(y0, y1), std::max(y0, y1));
+Figurkasten KastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) noexcept {
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+Zellkasten KastenAufBrett(const std::optional<Figurkasten>& kasten) noexcept {
+    if (!kasten) {
+        return {};
+    }
+    const Spanne spalten = spaltenAufBrett(kasten->X0, kasten->X1);
+    const Spanne zeilen = zeilenAufBrett(kasten->Y0, kasten->Y1);
     if (spalten.leer() || zeilen.leer()) {
         return {};
     }

@@ -1,18 +1,20 @@
 #pragma once
 
-// What the board's cell book needs to know of each of the library's figure kinds, said once, by
-// the kind itself (in its own source file): the values its cells depend on, a box that holds
-// every cell it sets, and its drawing from those values alone. A new figure kind gives its own
-// description and one line in ArtVon; nothing else in the surface knows the kinds.
+// What the board needs to know of each of the library's figure kinds, said once, by the kind
+// itself (in its own source file): the values its cells depend on, the smallest box that holds
+// every cell it draws (on the board or off it), and its drawing from those values alone. A new figure kind gives its
+// own description and one line in ArtVon; nothing else in the surface knows the kinds.
 
 #include <spieltafel/geo.h>
 #include <spieltafel/matrix.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "breit.h"
+#include "figurkasten.h"
 
 namespace spieltafel {
 
@@ -34,8 +36,9 @@ struct Abdruck {
 struct Figurart {
     /// Reads the values of g, a figure of exactly this kind.
     Abdruck (*lies)(const Geo& g);
-    /// The board cells that hold every cell the drawing sets (clipped to the board).
-    Zellkasten (*kasten)(const Abdruck& a);
+    /// The smallest box holding every cell the drawing sets, on the board or off it; none when it
+    /// sets no cell.
+    std::optional<Figurkasten> (*umriss)(const Abdruck& a);
     /// Draws the drawing into m, from its values alone: another thread may change the figure.
     void (*zeichne)(const Abdruck& a, Matrix& m);
 };
@@ -52,7 +55,10 @@ extern const Figurart VollkreisArt;
 /// (also for a program's class derived from one of them: it may draw differently).
 [[nodiscard]] const Figurart* ArtVon(const Geo& g) noexcept;
 
-/// The box from (x0, y0) to (x1, y1), corners in either order, clipped to the board.
-[[nodiscard]] Zellkasten KastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) noexcept;
+/// The box from (x0, y0) to (x1, y1), corners in either order.
+[[nodiscard]] Figurkasten KastenZwischen(Breit x0, Breit y0, Breit x1, Breit y1) noexcept;
+
+/// The board's part of a box.
+[[nodiscard]] Zellkasten KastenAufBrett(const std::optional<Figurkasten>& kasten) noexcept;
 
 }  // namespace spieltafel

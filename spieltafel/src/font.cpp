@@ -1,5 +1,7 @@
 #include <spieltafel/text.h>
 
+#include "schriftzeichen.h"
+
 namespace spieltafel {
 
 namespace {
@@ -105,10 +107,35 @@ constexpr std::array<Glyphe, 96> glyphen{{
     Glyphe{  2,   1,   2,   1,   0,   0},  // 126 ~
     Glyphe{  0,   0,   0,   0,   0,   0},  // 127 delete
 }};
+
+// The German letters beyond ASCII, by code point. The capitals shrink to rows 2 to 5 to leave the
+// top row to their dots; the small letters have room there as they are.
+struct Umlaut {
+    char32_t zeichen;
+    Glyphe glyphe;
+};
+constexpr std::array<Umlaut, 7> umlaute{{
+    {U'\u00C4', Glyphe{ 56,  21,  20,  20,  21,  56}},  // Ä
+    {U'\u00D6', Glyphe{ 24,  37,  36,  36,  37,  24}},  // Ö
+    {U'\u00DC', Glyphe{ 28,  33,  32,  32,  33,  28}},  // Ü
+    {U'\u00DF', Glyphe{ 62,   1,  37,  42,  16,   0}},  // ß
+    {U'\u00E4', Glyphe{ 16,  49,  42,  42,  61,   0}},  // ä
+    {U'\u00F6', Glyphe{ 12,  21,  34,  50,  13,   0}},  // ö
+    {U'\u00FC', Glyphe{ 30,  33,  32,  33,  30,   0}},  // ü
+}};
 // clang-format on
 
 }  // namespace
 
 const std::array<Glyphe, 96>& font() noexcept { return glyphen; }
+
+const Glyphe* GlypheFuer(const Schriftzeichen& zeichen) noexcept {
+    if (!zeichen.utf8) return nullptr;
+    if (zeichen.wert >= 32 && zeichen.wert <= 127) return &glyphen[zeichen.wert - 32];
+    for (const Umlaut& u : umlaute) {
+        if (u.zeichen == zeichen.wert) return &u.glyphe;
+    }
+    return nullptr;
+}
 
 }  // namespace spieltafel

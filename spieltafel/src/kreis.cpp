@@ -146,8 +146,10 @@ const Figurart KreisArt{
         a.a = k.Radius;
         return a;
     },
-    [](const Abdruck& a) -> Zellkasten {
-        if (a.a < 0) return {};
+    // The outline reaches X and X + 2r in the centre's row and Y and Y + 2r in its column; radius 0
+    // is the one cell (X, Y).
+    [](const Abdruck& a) -> std::optional<Figurkasten> {
+        if (a.a < 0) return std::nullopt;
         const Breit durchmesser = Breit(a.a) * 2;
         return KastenZwischen(a.x, a.y, Breit(a.x) + durchmesser, Breit(a.y) + durchmesser);
     },

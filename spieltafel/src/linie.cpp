@@ -198,7 +198,7 @@ const Figurart LinieArt{
         a.b = l.Y2.load(std::memory_order_relaxed);
         return a;
     },
-    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, a.a, a.b); },
+    [](const Abdruck& a) -> std::optional<Figurkasten> { return KastenZwischen(a.x, a.y, a.a, a.b); },
     [](const Abdruck& a, Matrix& m) { Linie(a.x, a.y, a.a, a.b).Zeichnen(m); },
 };
 

@@ -15,6 +15,7 @@
 
 #include "aufsicht.h"
 #include "breit.h"
+#include "figurkasten.h"
 #include "ganzzahl.h"
 #include "tastennamen.h"
 #include "zellbuch.h"
@@ -74,7 +75,39 @@ thread_local int vorzeichnenTiefe = 0;
 
 std::string antwort(bool a) { return a ? "true" : "false"; }
 
+// What a circle or rectangle of a negative size shows instead, empty when its sizes are 0 or more.
+std::string negativeGroesse(const Geo& g) {
+    const std::type_info& typ = typeid(g);
+    if (typ == typeid(Kreis)) {
+        if (static_cast<const Kreis&>(g).Radius < 0) {
+            return "has a negative radius, so it draws nothing; a radius is 0 or more";
+        }
+    } else if (typ == typeid(Rechteck)) {
+        const auto& r = static_cast<const Rechteck&>(g);
+        const char* folge = r.Breite < 0 && r.Hoehe < 0 ? "width and height, so it draws nothing"
+                            : r.Breite < 0              ? "width, so it draws only its left and right sides"
+                            : r.Hoehe < 0               ? "height, so it draws only its top and bottom sides"
+                                                        : nullptr;
+        if (folge != nullptr) {
+            return std::string("has a negative ") + folge + " and is never hit; width and height are 0 or more";
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+void Malflaeche::meldeNegativeGroesse(const Geo& g, const std::string* name) {
+    if (groesseGemeldet.load(std::memory_order_relaxed)) {
+        return;
+    }
+    const std::string was = negativeGroesse(g);
+    if (was.empty() || groesseGemeldet.exchange(true)) {
+        return;
+    }
+    SchreibeFehler((name != nullptr ? "figure \"" + *name + "\" (" + g.String() + ")" : "\"" + g.String() + "\"") +
+                   " " + was);
+}
 
 std::int64_t Brettpunkt(float p, float zoom) noexcept {
     // A quotient beyond the 64-bit range (or NaN) saturates instead of being undefined. Such
@@ -305,20 +338,22 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
     if (eigen(*o)) {
         vorab = zeichneEigene(*o);
     }
-    std::lock_guard lock(sperre);
-    objekte.push_back(o);
-    buch->Aufgenommen(o);
-    if (vorab) {
-        buch->Vorgezeichnet(o.get(), std::move(*vorab));
+    {
+        std::lock_guard lock(sperre);
+        objekte.push_back(o);
+        buch->Aufgenommen(o);
+        if (vorab) {
+            buch->Vorgezeichnet(o.get(), std::move(*vorab));
+        }
+        if (zeichnenAn) {
+            // A redraw still to come draws the new figure with all the others.
+            if (!neuZuZeichnen) {
+                buch->ZeichneObenauf(o.get());
+            }
+            repaintGesperrt();
+        }
     }
-    if (!zeichnenAn) {
-        return;
-    }
-    // A redraw still to come draws the new figure with all the others.
-    if (!neuZuZeichnen) {
-        buch->ZeichneObenauf(o.get());
-    }
-    repaintGesperrt();
+    meldeNegativeGroesse(*o, nullptr);
 }
 
 std::shared_ptr<Rechteck> Malflaeche::NeuesRechteck(std::int64_t x, std::int64_t y, std::int64_t b, std::int64_t h) {
@@ -381,6 +416,7 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::s
             neuZeichnenGesperrt();
         }
     }
+    meldeNegativeGroesse(*eintrag->Objekt, &eintrag->Name);
     if (doppelt && !doppeltGemeldet.exchange(true)) {
         SchreibeFehler("figure \"" + eintrag->Name +
                        "\" is registered a second time; a figure needs one registration (a drag grabs it by its "
@@ -521,6 +557,31 @@ void Malflaeche::Abwischen() {
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
+}
+
+// ---- Touching -------------------------------------------------------------------------------------
+
+bool Malflaeche::Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const {
+    if (!a || !b) {
+        return false;
+    }
+    {
+        std::lock_guard lock(sperre);
+        if (!aufDemBrettGesperrt(a.get()) || !aufDemBrettGesperrt(b.get())) {
+            return false;
+        }
+    }
+    // A figure of the program's own kind is known only by the cells it draws on the board; its
+    // code runs without the lock and supervised.
+    const auto kasten = [this](const Geo& g) {
+        return eigen(g) ? KastenAusZellen(zeichneEigene(g)) : KastenAusWerten(g);
+    };
+    const std::optional<Figurkasten> kastenA = kasten(*a);
+    if (!kastenA) {
+        return false;
+    }
+    const std::optional<Figurkasten> kastenB = kasten(*b);
+    return kastenB && Ueberlappen(*kastenA, *kastenB);
 }
 
 // ---- The pointer ---------------------------------------------------------------------------------
@@ -865,7 +926,12 @@ void Malflaeche::LasseTastenLos() {
 
 bool Malflaeche::TasteUnten(const std::string& name) const {
     if (!IstTastenname(name)) {
-        if (!tastennameGemeldet.exchange(true)) {
+        bool neu = false;
+        {
+            const std::lock_guard lock(tastennamenSperre);
+            neu = gemeldeteTastennamen.insert(name).second;
+        }
+        if (neu) {
             SchreibeFehler("TasteUnten(\"" + name +
                            "\"): no key has that name, so it is never held down; key names are written like "
                            "\"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)");

@@ -58,7 +58,7 @@ const Figurart PunktArt{
         a.y = g.GetY();
         return a;
     },
-    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, a.x, a.y); },
+    [](const Abdruck& a) -> std::optional<Figurkasten> { return KastenZwischen(a.x, a.y, a.x, a.y); },
     [](const Abdruck& a, Matrix& m) { m.setzePunkt(a.x, a.y); },
 };
 

@@ -52,7 +52,12 @@ const Figurart RechteckArt{
         a.b = r.Hoehe;
         return a;
     },
-    [](const Abdruck& a) { return KastenZwischen(a.x, a.y, Breit(a.x) + a.a, Breit(a.y) + a.b); },
+    // With a negative Breite only the left and right sides are drawn (at X and X + Breite), with a
+    // negative Hoehe only the top and bottom sides; with both negative nothing.
+    [](const Abdruck& a) -> std::optional<Figurkasten> {
+        if (a.a < 0 && a.b < 0) return std::nullopt;
+        return KastenZwischen(a.x, a.y, Breit(a.x) + a.a, Breit(a.y) + a.b);
+    },
     [](const Abdruck& a, Matrix& m) { Rechteck(a.x, a.y, a.a, a.b).Zeichnen(m); },
 };
 

@@ -146,6 +146,10 @@ bool Spieltafel::AendereText(const std::shared_ptr<Text>& text, std::string neu)
     return Mal->AendereText(text, std::move(neu));
 }
 
+bool Spieltafel::Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const {
+    return Mal->Beruehrt(a, b);
+}
+
 void Spieltafel::Abwischen() { Mal->Abwischen(); }
 void Spieltafel::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Spieltafel::StarteZeichnen() { Mal->SetZeichnen(true); }

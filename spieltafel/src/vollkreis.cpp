@@ -104,7 +104,7 @@ std::shared_ptr<Vollkreis> NewVollkreis(std::int64_t x, std::int64_t y, std::int
 // The same values and box as the outline's.
 const Figurart VollkreisArt{
     [](const Geo& g) { return KreisArt.lies(g); },
-    [](const Abdruck& a) { return KreisArt.kasten(a); },
+    [](const Abdruck& a) { return KreisArt.umriss(a); },
     [](const Abdruck& a, Matrix& m) { Vollkreis(a.x, a.y, a.a).Zeichnen(m); },
 };
 

@@ -38,7 +38,7 @@ std::shared_ptr<Vollrechteck> NewVollrechteck(std::int64_t x, std::int64_t y, st
 // The same values and box as the outline's.
 const Figurart VollrechteckArt{
     [](const Geo& g) { return RechteckArt.lies(g); },
-    [](const Abdruck& a) { return RechteckArt.kasten(a); },
+    [](const Abdruck& a) { return RechteckArt.umriss(a); },
     [](const Abdruck& a, Matrix& m) { Vollrechteck(a.x, a.y, a.a, a.b).Zeichnen(m); },
 };
 

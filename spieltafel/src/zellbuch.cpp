@@ -262,7 +262,7 @@ bool Zellbuch::gleich(const Zeichnung& a, const Zeichnung& b) { return a == b; }
 
 Zellkasten Zellbuch::kasten(Art art, const Zeichnung& z) {
     if (art != nullptr) {
-        return art->kasten(z);
+        return KastenAufBrett(art->umriss(z));
     }
     Zellkasten k;
     for (const std::uint32_t zelle : z.zellen) {

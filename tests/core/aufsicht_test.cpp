@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <spieltafel/spieltafel.h>
 
@@ -35,8 +39,36 @@ TEST(Aufsicht, AnExceptionWithoutADescriptionIsToldAsSuch) {
     testing::internal::CaptureStderr();
     const bool antwort = Beaufsichtigt(
         "the receiver", []() -> bool { throw OhneText(); }, false);
-    EXPECT_EQ(gefangen(), "spieltafel: the receiver threw an exception: (no description)\n");
+    EXPECT_EQ(gefangen(),
+              "spieltafel: the receiver threw an exception: spieltafel::(anonymous namespace)::OhneText: (no "
+              "description)\n");
     EXPECT_FALSE(antwort);
+}
+
+// The line names the type of the exception thrown (its dynamic type, not the one it was caught as),
+// so that a student sees which kind of fault it was.
+TEST(Aufsicht, AnExceptionIsToldWithItsType) {
+    struct Spielfehler : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    const std::vector<std::pair<std::function<void()>, std::string>> faelle{
+        {[] { (void)std::stoi("zwoelf"); }, "threw an exception: std::invalid_argument: stoi"},
+        {[] { throw Spielfehler("Level fehlt"); },
+         "threw an exception: spieltafel::(anonymous namespace)::Aufsicht_AnExceptionIsToldWithItsType_Test::"
+         "TestBody()::Spielfehler: Level fehlt"},
+        {[] { throw 42; }, "threw something that is not a std::exception (int)"},
+    };
+    for (const auto& [werfen, zeile] : faelle) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Beaufsichtigt(
+            "the receiver",
+            [&] {
+                werfen();
+                return true;
+            },
+            false));
+        EXPECT_EQ(gefangen(), "spieltafel: the receiver " + zeile + "\n");
+    }
 }
 
 // A receiver that throws on every step of a drag is told once, and how many more times it threw
@@ -65,7 +97,7 @@ TEST(Aufsicht, AFaultThatRepeatsThroughADragIsToldOnceWithItsCount) {
         gesten.Losgelassen({111, 110, LinkerKnopf, KeinKnopf}, 400, 500);
         ASSERT_GT(werfer->gefragt, 1);
         const int mehr = werfer->gefragt - 1;
-        erwartet += wer + "an exception: kaputt\n" + wer + std::to_string(mehr) +
+        erwartet += wer + "an exception: std::runtime_error: kaputt\n" + wer + std::to_string(mehr) +
                     (mehr == 1 ? " more time" : " more times") + " in this drag\n";
     }
     EXPECT_EQ(gefangen(), erwartet);

@@ -106,8 +106,8 @@ TEST(Eigenart, ADrawingOrHitTestThatThrowsIsToldOnceAndTheBoardGoesOn) {
         mal.DragEnd();
     }
     const std::string fehler = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(zaehle(fehler, "in Zeichnen threw an exception: Zeichnen kaputt\n"), 1) << fehler;
-    EXPECT_EQ(zaehle(fehler, "in IstEnthalten threw an exception: Treffen kaputt\n"), 1) << fehler;
+    EXPECT_EQ(zaehle(fehler, "in Zeichnen threw an exception: std::runtime_error: Zeichnen kaputt\n"), 1) << fehler;
+    EXPECT_EQ(zaehle(fehler, "in IstEnthalten threw an exception: std::runtime_error: Treffen kaputt\n"), 1) << fehler;
     EXPECT_NE(fehler.find("spieltafel: the program's own figure kind spieltafel::(anonymous namespace)::Klotz in "),
               std::string::npos)
         << fehler;

@@ -287,12 +287,12 @@ TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
     mal.Dragged({150, 150});
     mal.taste({"A"});
     const std::string fehler = testing::internal::GetCapturedStderr();
-    EXPECT_NE(
-        fehler.find("spieltafel: the receiver of figure \"ball\" in MitMausVerschoben threw an exception: kaputt\n"),
-        std::string::npos)
+    EXPECT_NE(fehler.find("spieltafel: the receiver of figure \"ball\" in MitMausVerschoben threw an exception: "
+                          "std::runtime_error: kaputt\n"),
+              std::string::npos)
         << fehler;
     EXPECT_NE(fehler.find("spieltafel: a key listener in TasteGedrueckt(\"A\") threw something that is not a "
-                          "std::exception\n"),
+                          "std::exception (int)\n"),
               std::string::npos)
         << fehler;
     EXPECT_EQ(ball->GetX(), 100) << "the refused step leaves the ball";

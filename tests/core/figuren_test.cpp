@@ -6,7 +6,10 @@
 #include <spieltafel/vollkreis.h>
 #include <spieltafel/vollrechteck.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ausgabe.h"
 #include "gemeinsam/zellen.h"
 #include "kreisbahn.h"
 
@@ -154,17 +158,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "................\n"
                  "................\n",
                  24},
-        // The two bytes of an umlaut in UTF-8 draw as two blank cells, 14 columns.
-        Bildfall{"TextUmlaut", NewText(10, 20, "\xC3\xA4H"), 9, 12, 22, 8,
-                 "...............#....#.\n"
-                 "...............#....#.\n"
-                 "...............######.\n"
-                 "...............#....#.\n"
-                 "...............#....#.\n"
-                 "...............#....#.\n"
-                 "......................\n"
-                 "......................\n",
-                 16},
+        // An umlaut in UTF-8 is one character: the H follows it seven columns later.
+        Bildfall{"TextUmlaut", NewText(10, 20, "\xC3\xA4H"), 9, 12, 15, 8,
+                 "..#..#..#....#.\n"
+                 "...##...#....#.\n"
+                 ".....#..######.\n"
+                 "...###..#....#.\n"
+                 ".##..#..#....#.\n"
+                 "..####..#....#.\n"
+                 "...............\n"
+                 "...............\n",
+                 31},
+        // A character without a glyph (\u00E9 in UTF-8) is one blank glyph; so is every byte that is not
+        // part of a UTF-8 character (a lone lead byte, a stray continuation byte).
+        Bildfall{"TextOhneGlyphe", NewText(10, 20, "\xC3\xA9H\xC3H\x80H"), 16, 14, 36, 3,
+                 ".######........######........######.\n"
+                 ".#....#........#....#........#....#.\n"
+                 ".#....#........#....#........#....#.\n",
+                 48},
+        // The German letters: the capitals shrink to rows 2 to 5 below their dots in the top row.
+        Bildfall{"TextDeutsch", NewText(1, 9, "\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"), 0, 0, 50, 10,
+                 "..................................................\n"
+                 "..#..#...#..#...#..#...#..#...#..#...#.#....##....\n"
+                 "........................##.....##...#...#..#..#...\n"
+                 "..####...####..#....#.....#..##..#..#...#..#.#....\n"
+                 ".#....#.#....#.#....#...###..#...#..#...#..#..#...\n"
+                 ".######.#....#.#....#.##..#...#.#...#...#..#...#..\n"
+                 ".#....#..####...####...####....##....###...#.##...\n"
+                 "..................................................\n"
+                 "..................................................\n"
+                 "..................................................\n",
+                 96},
         // Bits 6 and 7 reach below the capitals' rows: descenders, the semicolon, the underscore.
         Bildfall{"TextGlyphen", NewText(0, 8, "Aq;_"), 0, 0, 28, 8,
                  ".####.......................\n"
@@ -290,12 +314,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Trefferfall>& info) { return info.param.name; });
 // clang-format on
 
-// A byte of the font adds 7 columns to the hit width, every other byte 2; drawing advances 7 per byte.
-TEST(TextTreffer, WidthCountsBytesOutsideTheFontAsTwo) {
+// A character with a glyph adds 7 columns to the hit width, every other character 2; drawing
+// advances 7 per character. A text is UTF-8: a well-formed sequence is one character, and every
+// byte that is not part of one (a lone lead byte, a stray continuation, an overlong form, a
+// surrogate, a code point above U+10FFFF) is a character of its own.
+TEST(TextTreffer, WidthCountsCharactersOutsideTheFontAsTwo) {
+    // clang-format off
     const std::vector<std::pair<std::string, std::int64_t>> breiten{
-        {"Hi", 14}, {"", 0},     {"\xC3\xA4", 4}, {"H\xC3\xA4", 11}, {"a\x01z", 16},
-        {" ", 7},   {"\x7F", 7}, {"\x1F", 2},     {"\n", 2},         {"\x80\xFF", 4},
+        {"Hi", 14},             {"", 0},                  {"\xC3\xA4", 7},          {"H\xC3\xA4", 14},
+        {"a\x01z", 16},         {" ", 7},                 {"\x7F", 7},              {"\x1F", 2},
+        {"\n", 2},              {"\x80\xFF", 4},          {"\xC3\xA9", 2},          {"\xE2\x82\xAC", 2},
+        {"\xF0\x9F\x98\x80", 2}, {"\xC3", 2},              {"\xC3H", 9},             {"\xC0\xAF", 4},
+        {"\xE0\x80\x80", 6},     {"\xED\xA0\x80", 6},      {"\xF4\x90\x80\x80", 8},  {"\xF4\x8F\xBF\xBF", 2},
+        {"\xE2\x82", 4},         {"M\xC3\xBCller", 42},
     };
+    // clang-format on
     for (const auto& [inhalt, breite] : breiten) {
         const auto text = NewText(-3, 40, inhalt);
         EXPECT_TRUE(text->IstEnthalten(-3 + breite, 40)) << inhalt;
@@ -314,8 +347,8 @@ std::int64_t rechteSchwarzeSpalte(const Matrix& m) {
     return -1;
 }
 
-// Seven columns per byte less the gap after the last glyph. A byte outside the font takes a full
-// advance too, drawn as the blank glyph, while the hit area gives it only two columns.
+// Seven columns per character less the gap after the last glyph. A character outside the font
+// takes a full advance too, drawn as the blank glyph, while the hit area gives it only two columns.
 TEST(Textlaenge, CoversTheDrawnColumns) {
     struct Fall {
         std::string name;
@@ -333,7 +366,17 @@ TEST(Textlaenge, CoversTheDrawnColumns) {
         {"EinByte", "H", 6, true},
         {"ZweiBytes", "iH", 13, true},
         {"Steuerbyte", "\x01H", 13, false},
-        {"Umlaut", "\xC3\xA4H", 20, false},
+        {"Umlaut", "\xC3\xA4H", 13, true},
+        {"Mueller", "M\xC3\xBCllerH", 48, true},
+        {"Deutsch", "\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9FH", 55, true},
+        {"Euro",
+         "\xE2\x82\xAC"
+         "H",
+         13, false},
+        {"UngueltigeBytes",
+         "\xC3\xC3\xA4\xE2\x82"
+         "H",
+         34, false},
         {"Lang", std::string(999, 'x') + "H", 6999, true},
         {"Million", million, 6'999'999, false},
     };
@@ -347,6 +390,57 @@ TEST(Textlaenge, CoversTheDrawnColumns) {
         if (!f.inhalt.empty()) {
             EXPECT_EQ(text->IstEnthalten(300, 20), f.ganzGetroffen) << f.name;
         }
+    }
+}
+
+// A text far to the left is drawn from the character that reaches the board, counted in characters,
+// not in bytes: after 99,999 umlauts of two bytes each, "\u00E4\u00DFH" land in columns 3 to 22, and the
+// umlaut before them shows its right columns.
+TEST(TextZeichnen, ALongTextOfUmlautsShowsTheCharactersThatReachTheBoard) {
+    std::string lang;
+    for (int i = 0; i < 100'000; ++i) lang += "\xC3\xA4";
+    lang += "\xC3\x9FH";
+    const auto m = gezeichnet(*NewText(3 - 7 * 99'999, 20, lang));
+    const auto soll = gezeichnet(*NewText(-4, 20, "\xC3\xA4\xC3\xA4\xC3\x9FH"));
+    EXPECT_EQ(unterschied(*m, *soll), "");
+    EXPECT_EQ(rechteSchwarzeSpalte(*m), 22);
+}
+
+// The first character without a glyph that a program draws is named once on standard error, by
+// its text and code point (a control character and a byte that is not UTF-8 by their values
+// alone); characters that are not drawn, because they lie off the board, are not told. Each case
+// runs in a fresh process, as the line is told once per process.
+TEST(TextZeichnen, TheFirstCharacterWithoutAGlyphIsToldOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string rest =
+        ", which the font has no glyph for, so it is drawn as a blank; the font has the ASCII "
+        "characters and \xC3\xA4 \xC3\xB6 \xC3\xBC \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F\n";
+    // clang-format off
+    const std::vector<std::pair<std::string, std::string>> faelle{
+        {"M\xC3\xBCller \xC3\xA9t\xC3\xA9 \xC3\xB1", "\"\xC3\xA9\" (U+00E9)" + rest},
+        {"\xF0\x9F\x98\x80 \xC3\xA9", "\"\xF0\x9F\x98\x80\" (U+1F600)" + rest},
+        {"Zeile\nZeile", "the control character U+000A" + rest},
+        {"M\xFCller", "the byte 0xFC, which is not part of a UTF-8 character, so it is drawn as a blank; write "
+                       "texts in UTF-8\n"},
+    };
+    // clang-format on
+    for (const auto& [inhalt, zeile] : faelle) {
+        const std::string erwartet = "spieltafel: a text holds " + zeile;
+        EXPECT_EXIT(
+            {
+                testing::internal::CaptureStderr();
+                auto m = NewMatrix();
+                NewText(-1000, 20, "\xE2\x82\xAC")->Zeichnen(*m);
+                NewText(10, 20, "\xC3\xA4\xC3\xB6\xC3\xBC \x7F")->Zeichnen(*m);
+                NewText(10, 40, inhalt)->Zeichnen(*m);
+                NewText(10, 60, inhalt + "\xE2\x82\xAC\x01")->Zeichnen(*m);
+                LeereFehlerausgabe(std::chrono::seconds(10));
+                const std::string gesehen = testing::internal::GetCapturedStderr();
+                std::fputs(gesehen.c_str(), stderr);
+                std::_Exit(gesehen == erwartet ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << inhalt;
     }
 }
 

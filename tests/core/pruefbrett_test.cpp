@@ -301,11 +301,14 @@ TEST(Skript, AnExceptionOfTheProgramNamesItsStep) {
         }
     });
     const std::string programm = testing::internal::GetCapturedStderr();
-    EXPECT_NE(programm.find("the receiver of figure \"karte\" in MitMausAngeklickt threw an exception: Empfaenger "
-                            "kaputt"),
-              std::string::npos)
+    EXPECT_NE(
+        programm.find(
+            "the receiver of figure \"karte\" in MitMausAngeklickt threw an exception: std::runtime_error: Empfaenger "
+            "kaputt"),
+        std::string::npos)
         << programm;
-    EXPECT_NE(programm.find("in Zeichnen threw an exception: Figur kaputt"), std::string::npos) << programm;
+    EXPECT_NE(programm.find("in Zeichnen threw an exception: std::runtime_error: Figur kaputt"), std::string::npos)
+        << programm;
     EXPECT_EQ(lauf.fehler, pfad + ":1: the program threw an exception during this step (reported above)\n" + pfad +
                                ":4: expected cell 41,60 to be black, it is not\n" + pfad +
                                ":4: the program threw an exception during this step (reported above)\n" + pfad +

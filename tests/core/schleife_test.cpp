@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <spieltafel/spieltafel.h>
 
@@ -57,22 +60,65 @@ TEST(TasteUnten, HeldFromPressToReleaseAndAllReleasedWhenTheWindowLosesTheFocus)
     EXPECT_FALSE(mal.TasteUnten("A"));
 }
 
-// Mistakes that compile but do nothing are told on standard error, once per board.
+// Mistakes that compile but do nothing are told on standard error: a wrong key name once per name,
+// a figure registered twice once per board.
 TEST(Fehlerhinweise, ANameNoKeyHasAndAFigureRegisteredTwice) {
     Malflaeche mal;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(mal.TasteUnten("left"));
-    EXPECT_FALSE(mal.TasteUnten("links"));
+    for (const char* name : {"left", "RIGHT", "left", "RIGHT", "left"}) EXPECT_FALSE(mal.TasteUnten(name)) << name;
     auto ball = NewKreis(10, 10, 5);
     mal.NeuesElementHinzu(nullptr, "ball", ball);
     mal.NeuesElementHinzu(nullptr, "ball", ball);
     mal.NeuesElementHinzu(nullptr, "ball", ball);
     const std::string fehler = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fehler,
-              "spieltafel: TasteUnten(\"left\"): no key has that name, so it is never held down; key names are "
-              "written like \"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)\n"
-              "spieltafel: figure \"ball\" is registered a second time; a figure needs one registration (a drag "
-              "grabs it by its first one, a tap asks the receiver of its last one)\n");
+    const auto tastenzeile = [](const std::string& name) {
+        return "spieltafel: TasteUnten(\"" + name +
+               "\"): no key has that name, so it is never held down; key names are written like \"Left\", \"A\", "
+               "\"Space\", \"Return\" (see the key table in docs/anleitung.md)\n";
+    };
+    EXPECT_EQ(fehler, tastenzeile("left") + tastenzeile("RIGHT") +
+                          "spieltafel: figure \"ball\" is registered a second time; a figure needs one registration "
+                          "(a drag grabs it by its first one, a tap asks the receiver of its last one)\n");
+}
+
+// A circle or rectangle of a negative size is told where it is placed, by whichever operation,
+// once per board; one of size 0 is a figure like any other.
+TEST(Fehlerhinweise, AFigureOfANegativeSizeIsToldOncePerBoard) {
+    struct Fall {
+        std::string name;
+        std::function<void(Malflaeche&)> platziere;
+        std::string zeile;
+    };
+    const std::string nieGetroffen = " and is never hit; width and height are 0 or more\n";
+    const std::vector<Fall> faelle{
+        {"NeuerKreis", [](Malflaeche& m) { m.NeuerKreis(10, 20, -5); },
+         "spieltafel: \"Kreis: 10 20 -5\" has a negative radius, so it draws nothing; a radius is 0 or more\n"},
+        {"NeuesRechteck", [](Malflaeche& m) { m.NeuesRechteck(1, 2, -3, 4); },
+         "spieltafel: \"Rechteck: 1 2 -3 4\" has a negative width, so it draws only its left and right sides" +
+             nieGetroffen},
+        {"Hinzu", [](Malflaeche& m) { m.Hinzu(NewRechteck(1, 2, 3, -4)); },
+         "spieltafel: \"Rechteck: 1 2 3 -4\" has a negative height, so it draws only its top and bottom sides" +
+             nieGetroffen},
+        {"NeuerKreisInteraktiv", [](Malflaeche& m) { m.NeuerKreisInteraktiv(nullptr, "ball", 0, 0, -1); },
+         "spieltafel: figure \"ball\" (Kreis: 0 0 -1) has a negative radius, so it draws nothing; a radius is 0 or "
+         "more\n"},
+        {"NeuesRechteckInteraktiv", [](Malflaeche& m) { m.NeuesRechteckInteraktiv(nullptr, "kiste", 5, 5, -1, -1); },
+         "spieltafel: figure \"kiste\" (Rechteck: 5 5 -1 -1) has a negative width and height, so it draws nothing" +
+             nieGetroffen},
+        {"NeuesElementHinzu", [](Malflaeche& m) { m.NeuesElementHinzu(nullptr, "rad", NewKreis(3, 3, -2)); },
+         "spieltafel: figure \"rad\" (Kreis: 3 3 -2) has a negative radius, so it draws nothing; a radius is 0 or "
+         "more\n"},
+    };
+    for (const Fall& f : faelle) {
+        Malflaeche mal;
+        testing::internal::CaptureStderr();
+        mal.NeuerKreis(50, 50, 0);
+        mal.NeuesRechteck(50, 50, 0, 0);
+        f.platziere(mal);
+        f.platziere(mal);
+        mal.NeuerKreis(1, 1, -9);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), f.zeile) << f.name;
+    }
 }
 
 // A receiver overrides only what it needs; the others answer true.

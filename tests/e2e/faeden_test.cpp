@@ -182,9 +182,10 @@ TEST(UngeleseneFehlerausgabe, HoldsUpNeitherInputNorClosing) {
 using Ausnahmen = Fenstertest;
 
 const std::string kugelZerbricht =
-    "spieltafel: the receiver of figure \"kugel\" in MitMausVerschoben threw an exception: Kugel zerbrochen";
+    "spieltafel: the receiver of figure \"kugel\" in MitMausVerschoben threw an exception: std::runtime_error: Kugel "
+    "zerbrochen";
 const std::string tasteZerbricht =
-    "spieltafel: a key listener in TasteGedrueckt(\"A\") threw an exception: Taste zerbrochen";
+    "spieltafel: a key listener in TasteGedrueckt(\"A\") threw an exception: std::runtime_error: Taste zerbrochen";
 
 TEST_F(Ausnahmen, AThrowingReceiverAndListenerAreReportedAndTheWindowGoesOn) {
     ASSERT_NO_FATAL_FAILURE(starte(E2E_AUSNAHMEN));
@@ -239,7 +240,8 @@ TEST_F(Ausnahmen, AfterAReportedExceptionTheProcessExitsWithStatusOne) {
 
 TEST_F(Ausnahmen, AProgramFunctionThatThrowsIsReportedAndTheWindowStaysUntilClosed) {
     ASSERT_NO_FATAL_FAILURE(starte(E2E_AUSNAHMEN, {"gleich"}));
-    const std::string zeile = "spieltafel: the program function threw an exception: Programm gibt auf";
+    const std::string zeile =
+        "spieltafel: the program function threw an exception: std::runtime_error: Programm gibt auf";
     EXPECT_TRUE(WarteBis([&] { return zaehle(programm->Fehlerausgabe(), zeile) == 1; }, 5s))
         << programm->Fehlerausgabe();
     EXPECT_EQ(brettZeilen(programm->Fehlerausgabe()), std::vector<std::string>{zeile});

@@ -57,8 +57,11 @@ int main() {
     NewText(10, 20, "Hi")->Zeichnen(*m);
     pruefe(m->Gesetzt(10, 12) && m->Gesetzt(17, 17) && !m->Gesetzt(20, 15), "Hi at (10, 20)");
     pruefe(NewText(10, 20, "Hi")->IstEnthalten(24, 28) && !NewText(10, 20, "Hi")->IstEnthalten(25, 28), "Hi hit area");
-    pruefe(NewText(0, 0, "\xC3\xA4")->IstEnthalten(4, 0) && !NewText(0, 0, "\xC3\xA4")->IstEnthalten(5, 0),
-           "two-byte character adds 4 to the hit width");
+    pruefe(NewText(0, 0, "\xC3\xA4")->IstEnthalten(7, 0) && !NewText(0, 0, "\xC3\xA4")->IstEnthalten(8, 0),
+           "an umlaut is one character of the font: 7 columns of hit width");
+    pruefe(NewText(0, 0, "\xC3\xA9")->IstEnthalten(2, 0) && !NewText(0, 0, "\xC3\xA9")->IstEnthalten(3, 0),
+           "a character outside the font adds 2 to the hit width");
+    pruefe(Textlaenge("M\xC3\xBCller") == 41, "Textlaenge counts characters");
 
     // Huge figures draw exactly their on-board cells and do not take forever.
     m = NewMatrix();

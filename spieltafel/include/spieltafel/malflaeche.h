@@ -164,6 +164,10 @@ public:
     bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
     /// Replaces the content of a text on this board and redraws; false when it is not on this board.
     bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Whether the boxes of two figures on this board (the smallest rectangles holding every cell
+    /// each draws, on the board or off it) share a cell; false when either is not on this board or
+    /// draws nothing.
+    [[nodiscard]] bool Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const;
     /// Takes every figure off the board and ends any gesture: the blank board. Listeners and zoom stay.
     void Abwischen();
     /// Holds drawing (false) or resumes it with one full redraw (true). While it is held, figures
@@ -294,6 +298,9 @@ private:
     template <class Figur>
     std::shared_ptr<Figur> registriere(std::shared_ptr<MausInterface> quelle, std::string name,
                                        std::shared_ptr<Figur> g);
+    // Tells the first circle or rectangle of a negative size placed on this board (name: the
+    // registration's), without the lock.
+    void meldeNegativeGroesse(const Geo& g, const std::string* name);
     // Whether the figure is on this board, plain or registered; the caller holds the lock.
     [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const;
     // Ends any gesture on the figure (null: on any figure); the caller holds the lock.
@@ -336,7 +343,10 @@ private:
     std::atomic<bool> spurGesetzt{false};
     // Mistakes that compile but do nothing are told once per board.
     std::atomic<bool> doppeltGemeldet{false};
-    mutable std::atomic<bool> tastennameGemeldet{false};
+    std::atomic<bool> groesseGemeldet{false};
+    // The wrong key names told so far: each is told once.
+    mutable std::mutex tastennamenSperre;
+    mutable std::set<std::string> gemeldeteTastennamen;
     std::function<void(const std::string&)> spur;
     // The faults of the program's own figures told so far: each figure's once per operation.
     mutable std::mutex eigeneFehlerSperre;

@@ -126,6 +126,10 @@ public:
     bool VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::int64_t x, std::int64_t y);
     /// Replaces what a text on this board says; false when it is not on this board.
     bool AendereText(const std::shared_ptr<Text>& text, std::string neu);
+    /// Whether two figures on this board touch: whether their boxes (the smallest rectangles holding
+    /// every cell each draws, on the board or off it) share a cell. False when either is not on this
+    /// board or draws nothing.
+    [[nodiscard]] bool Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const;
     /// Takes every figure off the board. Key listeners, the zoom and the stopwatch stay.
     void Abwischen();
     /// Holds drawing: figures still change, but nothing is drawn until StarteZeichnen.
@@ -134,7 +138,7 @@ public:
     void StarteZeichnen();
     /// Shows s in the middle of the control row, in place of "Spieltafel".
     void TextZeigen(const std::string& s);
-    /// The number of columns a text covers when drawn (7 per byte less the last gap; 0 for "").
+    /// The number of columns a UTF-8 text covers when drawn (7 per character less the last gap; 0 for "").
     static std::int64_t Textlaenge(const std::string& s);
 
     // ---- Time, keys and the window -------------------------------------------------------------
@@ -143,7 +147,8 @@ public:
     void Pause(std::int64_t ms);
     /// Whether the window is still open: a game's loop runs `while (brett.Offen())`.
     [[nodiscard]] bool Offen() const noexcept { return offen.load(std::memory_order_acquire); }
-    /// Whether the key with this name ("Left", "A", "Space", ...) is held down now.
+    /// Whether the key with this name ("Left", "A", "Space", ...) is held down now; a name that no
+    /// key has is never held down, and each such name is told once on standard error.
     [[nodiscard]] bool TasteUnten(const std::string& name) const;
     /// Adds a keyboard listener: it hears the name of every key pressed.
     void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
