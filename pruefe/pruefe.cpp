@@ -353,6 +353,7 @@ private:
         const std::string vorne = skript + ":";
         std::optional<std::string> bilanz;
         std::string ersterFehler;
+        std::string ersteMeldung;
         std::vector<std::string> zeilen;
         const Ende ende = Fuehre(aufruf, [&](Strom strom, const std::string& zeile) {
             if (strom != Strom::Fehler) return;
@@ -368,6 +369,8 @@ private:
                                             : "the script:" + rest;
                 }
             }
+            // The board's own report, of an exception of the program say, where no step names one.
+            if (ersteMeldung.empty() && zeile.rfind("spieltafel: ", 0) == 0) ersteMeldung = zeile;
             if (zeilen.size() < behalteneZeilen) zeilen.push_back(zeile);
         });
         b.Sekunden += ende.Sekunden;
@@ -392,7 +395,10 @@ private:
         } else {
             b.Ergebnis = Urteil::NichtBestanden;
             b.Angabe = gehalten() + erster();
-            if (!bilanz) b.Angabe += " (the program ended with status " + std::to_string(ende.Status) + ")";
+            if (!bilanz || ersterFehler.empty()) {
+                b.Angabe += " (the program ended with status " + std::to_string(ende.Status) + ")";
+            }
+            if (ersterFehler.empty() && !ersteMeldung.empty()) b.Angabe += "; " + ersteMeldung;
         }
     }
 

@@ -38,28 +38,30 @@ function(vergleiche ausgabe)
   endforeach()
 endfunction()
 
-pruefe(1 tabelle -j 4 --zeit 3 --junit ${ARBEIT}/ergebnis.xml ${QUELLE}/klasse.skript
-       ${abgaben}/eigenes_projekt ${abgaben}/falsch ${abgaben}/flut.cpp ${abgaben}/gut.cpp ${abgaben}/haengt.cpp
+# The time is ample for a run under a sanitizer on a busy machine; only the hanging one uses it up.
+pruefe(1 tabelle -j 4 --zeit 15 --junit ${ARBEIT}/ergebnis.xml ${QUELLE}/klasse.skript
+       ${abgaben}/eigenes_projekt ${abgaben}/endet_frueh.cpp ${abgaben}/falsch ${abgaben}/flut.cpp ${abgaben}/gut.cpp ${abgaben}/haengt.cpp
        ${abgaben}/kaputt.cpp ${abgaben}/stuerzt.cpp)
 vergleiche("${tabelle}"
   "{abgaben}/eigenes_projekt  bestanden        5 of 5 expectations held"
+  "{abgaben}/endet_frueh.cpp  nicht bestanden  the script did not run to its end \\(the program ended with status 0\\)"
   "{abgaben}/falsch           nicht bestanden  2 of 5 expectations held; first failure: line 8: expected the title to show \"los\", it shows \"Spieltafel\""
   "{abgaben}/flut.cpp         bestanden        5 of 5 expectations held"
   "{abgaben}/gut.cpp          bestanden        5 of 5 expectations held"
-  "{abgaben}/haengt.cpp       Zeit abgelaufen  stopped after 3 s"
+  "{abgaben}/haengt.cpp       Zeit abgelaufen  stopped after 15 s"
   "{abgaben}/kaputt.cpp       baut nicht       {abgaben}/kaputt.cpp:4:[0-9]+: error: .*spiel.*"
   "{abgaben}/stuerzt.cpp      nicht bestanden  crashed with SIGABRT .*"
-  "7 submissions: 3 bestanden, 2 nicht bestanden, 1 baut nicht, 1 Zeit abgelaufen")
+  "8 submissions: 3 bestanden, 3 nicht bestanden, 1 baut nicht, 1 Zeit abgelaufen")
 
 # The JUnit file: a failure for the failed expectations, an error for what did not build, ran out of
 # time or crashed; the program's own bytes escaped, the bytes that are no UTF-8 replaced.
 file(READ ${ARBEIT}/ergebnis.xml junit)
 foreach(muster
     "^<\\?xml version=\"1.0\" encoding=\"UTF-8\"\\?>\n<testsuites "
-    "<testsuite name=\"klasse.skript\" tests=\"7\" failures=\"1\" errors=\"3\" skipped=\"0\" time=\"[0-9.]+\">"
+    "<testsuite name=\"klasse.skript\" tests=\"8\" failures=\"2\" errors=\"3\" skipped=\"0\" time=\"[0-9.]+\">"
     "<testcase classname=\"klasse.skript\" name=\"[^\"]*/gut.cpp\" time=\"[0-9.]+\"/>"
     "name=\"[^\"]*/falsch\" time=\"[0-9.]+\">\n *<failure type=\"nicht bestanden\" message=\"2 of 5 expectations held; first failure: line 8: expected the title to show &quot;los&quot;, it shows &quot;Spieltafel&quot;\">"
-    "name=\"[^\"]*/haengt.cpp\" time=\"[0-9.]+\">\n *<error type=\"Zeit abgelaufen\" message=\"stopped after 3 s\">"
+    "name=\"[^\"]*/haengt.cpp\" time=\"[0-9.]+\">\n *<error type=\"Zeit abgelaufen\" message=\"stopped after 15 s\">"
     "name=\"[^\"]*/kaputt.cpp\" time=\"[0-9.]+\">\n *<error type=\"baut nicht\" message=\"[^\"]*kaputt.cpp:4:"
     "name=\"[^\"]*/stuerzt.cpp\" time=\"[0-9.]+\">\n *<error type=\"nicht bestanden\" message=\"crashed with SIGABRT[^\"]*\">kaputt &lt;&amp;&gt; \\?\\? &quot;\n"
     "</testsuite>\n</testsuites>\n$")
@@ -69,8 +71,8 @@ foreach(muster
 endforeach()
 string(REGEX MATCHALL "<testcase " faelle "${junit}")
 list(LENGTH faelle anzahl)
-if(NOT anzahl EQUAL 7)
-  message(FATAL_ERROR "${anzahl} test cases in the JUnit file, expected 7")
+if(NOT anzahl EQUAL 8)
+  message(FATAL_ERROR "${anzahl} test cases in the JUnit file, expected 8")
 endif()
 
 # The flooding program wrote into its working folder, its home and its temporary folder: all three
