@@ -455,6 +455,12 @@ private:
         return true;
     }
 
+    // The expectations whose words after the first are a text of any kind: "erwarte titel bei 1 2"
+    // expects the title "bei 1 2", not a figure named "titel".
+    static bool freierText(const std::string& was) {
+        return was == "ausgabe" || was == "uhr" || was == "titel" || was == "zoom";
+    }
+
     // "erwarte [kein] text irgendwo TEXT", "erwarte figuren ART N", "erwarte NAME bei X Y": false
     // for every other expectation.
     bool erwarteUeberall(Pruefbrett& brett, const Zeile& z) {
@@ -463,7 +469,7 @@ private:
             erwarteTextIrgendwo(brett, z, textNach(z.rest, 2), true);
         } else if (t.size() >= 3 && t[0] == "kein" && t[1] == "text" && t[2] == "irgendwo") {
             erwarteTextIrgendwo(brett, z, textNach(z.rest, 3), false);
-        } else if (t.size() == 4 && t[1] == "bei") {
+        } else if (t.size() == 4 && t[1] == "bei" && !freierText(t[0])) {
             std::int64_t x = 0;
             std::int64_t y = 0;
             if (!ziel(z, 2, x, y)) return true;
