@@ -64,7 +64,7 @@ struct Werkzeuge {
 };
 
 [[noreturn]] void scheitere(const std::string& text, int status = 2) {
-    std::cerr << "spieltafel: " << text << "\n";
+    std::cerr << "spieltafel: " << text << (text.ends_with('\n') ? "" : "\n");
     std::exit(status);
 }
 
