@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,32 @@ struct Ort {
 
 /// A pointer button of the test board.
 enum class Maustaste { Links, Rechts, Mitte };
+
+/// A figure on the board as the test board lists it (Pruefbrett::Figuren).
+struct Figurangabe {
+    /// The kind: "punkt", "linie", "rechteck", "kreis", "text", "vollrechteck", "vollkreis", or
+    /// "eigen" for a class of the program's own (also one derived from a kind of the library).
+    std::string Art;
+    /// The figure's X and Y (GetX, GetY).
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    /// The columns and rows its cells span, less one, as a rectangle's Breite and Hoehe count:
+    /// a circle 2r each, a line the distance of its ends, a text its Textlaenge less one and 7, a
+    /// point 0, a figure of the program's own kind the box of the cells it draws on the board.
+    std::int64_t Breite = 0;
+    std::int64_t Hoehe = 0;
+    /// Its centre: a circle's (X + r, Y + r), a rectangle's (X + Breite / 2, Y + Hoehe / 2), the
+    /// middle of a text's drawn band, a line's midpoint, a point itself, the middle of the box a
+    /// figure of the program's own kind draws (its X, Y when it draws nothing on the board).
+    std::int64_t MitteX = 0;
+    std::int64_t MitteY = 0;
+    /// A text's content; empty for every other kind.
+    std::string Inhalt;
+    /// Whether the figure was registered for the pointer (Neu...Interaktiv, NeuesElementHinzu),
+    /// and the name it was registered under.
+    bool Registriert = false;
+    std::string Name;
+};
 
 /// A board without a window. It runs a program function exactly as NewSpieltafel does — in a thread
 /// of its own, against a board with a surface, a zoom field and a control row — and delivers input
@@ -116,6 +143,31 @@ public:
     [[nodiscard]] std::vector<std::string> Ausgabe() const;
     /// The pointer decisions of the board so far, one line each.
     [[nodiscard]] std::vector<std::string> Spur() const;
+
+    // ---- Wherever the program put them --------------------------------------------------------
+
+    /// The place (as NeuerText(x, y, ...) takes it) where text is drawn in the font, looked for from
+    /// the top row down and from the left; a part of a longer text counts, trailing blanks are left
+    /// out. None when it is drawn nowhere, or text is empty.
+    [[nodiscard]] std::optional<Brettstelle> FindeText(const std::string& text) const;
+    /// Whether text is drawn somewhere on the board (FindeText) or is part of the middle label.
+    [[nodiscard]] bool ZeigtText(const std::string& text) const;
+    /// Every figure on the board: the plain ones in the order they were added, then the registered
+    /// ones in the order of their registration.
+    [[nodiscard]] std::vector<Figurangabe> Figuren() const;
+    /// The kinds a figure of Figuren() can be, one name each ("punkt" ... "eigen").
+    [[nodiscard]] static const std::vector<std::string>& Figurarten();
+    /// The one figure registered under name; std::invalid_argument, with a line saying why, when
+    /// no figure or more than one is registered under it.
+    [[nodiscard]] Figurangabe Figur(const std::string& name) const;
+    /// Taps the figure registered under name: at its centre, or at the cell of the figure nearest to
+    /// it where the centre does not hit the figure (a text's hit area lies below its glyphs).
+    void TippeAuf(const std::string& name);
+    /// Drags the figure registered under name as a player would: pressed where TippeAuf taps, moved
+    /// and released so that its centre ends at (x, y) if its receiver lets it follow.
+    void ZieheNach(const std::string& name, std::int64_t x, std::int64_t y);
+    /// Drags the figure registered under name onto the centre of the one registered under ziel.
+    void ZieheAuf(const std::string& name, const std::string& ziel);
 
 private:
     struct Innen;

@@ -1,10 +1,13 @@
 #include <spieltafel/pruefbrett.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
 
 #include "aufsicht.h"
 #include "ausgabefang.h"
@@ -102,6 +105,101 @@ std::string pbm(int breite, int hoehe, const std::function<bool(int, int)>& schw
         }
     }
     return text;
+}
+
+// The kinds of figures the test board tells apart, by their exact class: a class of the program's
+// own, also one derived from a kind of the library, draws as its code says and is "eigen", as the
+// board itself treats it. The one table of kinds; a new kind is one more row.
+struct Figurenart {
+    const std::type_info& typ;
+    const char* name;
+};
+const Figurenart figurenarten[] = {
+    {typeid(Punkt), "punkt"},         {typeid(Linie), "linie"}, {typeid(Rechteck), "rechteck"},
+    {typeid(Kreis), "kreis"},         {typeid(Text), "text"},   {typeid(Vollrechteck), "vollrechteck"},
+    {typeid(Vollkreis), "vollkreis"},
+};
+constexpr const char* eigeneArt = "eigen";
+
+// The box of the cells a figure of the program's own kind draws on the board (empty when none).
+Zellkasten gezeichneterKasten(const Geo& g) {
+    auto m = std::make_unique<Matrix>();
+    g.Zeichnen(*m);
+    Zellkasten kasten;
+    for (std::int64_t x = 0; x < BrettBreite; ++x) {
+        for (std::int64_t y = 0; y < BrettHoehe; ++y) {
+            if (m->Gesetzt(x, y)) kasten.Vereinige({x, y, x, y});
+        }
+    }
+    return kasten;
+}
+
+Figurangabe beschreibe(const Geo& g) {
+    Figurangabe f;
+    f.X = g.GetX();
+    f.Y = g.GetY();
+    f.MitteX = f.X;
+    f.MitteY = f.Y;
+    f.Art = eigeneArt;
+    for (const Figurenart& art : figurenarten) {
+        if (typeid(g) == art.typ) f.Art = art.name;
+    }
+    // The library's own kinds are read field by field; they run no code of the program.
+    if (f.Art == "kreis" || f.Art == "vollkreis") {
+        const std::int64_t r = static_cast<const Kreis&>(g).Radius;
+        f.Breite = f.Hoehe = 2 * r;
+        f.MitteX = f.X + r;
+        f.MitteY = f.Y + r;
+    } else if (f.Art == "rechteck" || f.Art == "vollrechteck") {
+        const auto& rechteck = static_cast<const Rechteck&>(g);
+        f.Breite = rechteck.Breite;
+        f.Hoehe = rechteck.Hoehe;
+        f.MitteX = f.X + f.Breite / 2;
+        f.MitteY = f.Y + f.Hoehe / 2;
+    } else if (f.Art == "linie") {
+        const auto& linie = static_cast<const Linie&>(g);
+        const std::int64_t x2 = linie.X2.load();
+        const std::int64_t y2 = linie.Y2.load();
+        f.Breite = x2 > f.X ? x2 - f.X : f.X - x2;
+        f.Hoehe = y2 > f.Y ? y2 - f.Y : f.Y - y2;
+        f.MitteX = std::midpoint(f.X, x2);
+        f.MitteY = std::midpoint(f.Y, y2);
+    } else if (f.Art == "text") {
+        const auto& text = static_cast<const Text&>(g);
+        f.Inhalt = text.Inhalt();
+        const std::int64_t laenge = Textlaenge(f.Inhalt);
+        f.Breite = laenge > 0 ? laenge - 1 : 0;
+        f.Hoehe = 7;
+        // The band of glyphs: the eight rows above Y.
+        f.MitteX = f.X + f.Breite / 2;
+        f.MitteY = f.Y - 5;
+    } else if (f.Art == eigeneArt) {
+        const Zellkasten kasten = gezeichneterKasten(g);
+        if (!kasten.Leer()) {
+            f.Breite = kasten.X1 - kasten.X0;
+            f.Hoehe = kasten.Y1 - kasten.Y0;
+            f.MitteX = std::midpoint(kasten.X0, kasten.X1);
+            f.MitteY = std::midpoint(kasten.Y0, kasten.Y1);
+        }
+    }
+    return f;
+}
+
+// Where the pointer presses to act on a figure: its centre, or where the centre does not hit it,
+// the nearest cell that does (looked for ring by ring, a few cells out); the centre when none.
+Brettstelle angriffspunkt(const Geo& g, const Figurangabe& f) {
+    constexpr std::int64_t weitesterRing = 16;
+    for (std::int64_t ring = 0; ring <= weitesterRing; ++ring) {
+        for (std::int64_t dy = -ring; dy <= ring; ++dy) {
+            for (std::int64_t dx = -ring; dx <= ring; ++dx) {
+                const bool aufDemRing = dx == -ring || dx == ring || dy == -ring || dy == ring;
+                if (aufDemRing && g.IstEnthalten(f.MitteX + dx, f.MitteY + dy)) {
+                    return {f.MitteX + dx, f.MitteY + dy};
+                }
+            }
+        }
+    }
+    return {f.MitteX, f.MitteY};
 }
 
 }  // namespace
@@ -385,6 +483,145 @@ std::vector<std::string> Pruefbrett::Ausgabe() const { return innen->ausgabe->Ze
 std::vector<std::string> Pruefbrett::Spur() const {
     std::lock_guard lock(innen->spurSperre);
     return innen->spur;
+}
+
+}  // namespace spieltafel
+
+namespace spieltafel {
+
+namespace {
+
+// A registration found by name, with its figure.
+struct Benannt {
+    std::shared_ptr<Geo> figur;
+    Figurangabe angabe;
+};
+
+Benannt suche(const Malflaeche& mal, const std::string& name) {
+    std::vector<std::shared_ptr<Verschiebbar>> treffer;
+    std::vector<std::string> namen;
+    for (const auto& v : mal.Klickbar()) {
+        if (v->Name == name) treffer.push_back(v);
+        if (std::find(namen.begin(), namen.end(), v->Name) == namen.end()) namen.push_back(v->Name);
+    }
+    if (treffer.size() > 1) {
+        throw std::invalid_argument(std::to_string(treffer.size()) + " figures are registered as \"" + name +
+                                    "\"; a step by name needs one");
+    }
+    if (treffer.empty()) {
+        std::string liste;
+        for (std::size_t n = 0; n < namen.size() && n < 10; ++n) {
+            liste += (n == 0 ? "" : ", ") + std::string("\"") + namen[n] + "\"";
+        }
+        if (namen.size() > 10) liste += ", ...";
+        throw std::invalid_argument("no figure is registered as \"" + name + "\" (" +
+                                    (namen.empty() ? std::string("none is registered") : "registered: " + liste) + ")");
+    }
+    Figurangabe angabe = beschreibe(*treffer.front()->Objekt);
+    angabe.Registriert = true;
+    angabe.Name = name;
+    return {treffer.front()->Objekt, std::move(angabe)};
+}
+
+}  // namespace
+
+std::optional<Brettstelle> Pruefbrett::FindeText(const std::string& gesucht) const {
+    std::string text = gesucht;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    // Every byte is drawn in seven columns, the last of them left as it is; a byte outside the font
+    // is drawn blank, as NeuerText draws it.
+    const auto& glyphen = font();
+    std::vector<Glyphe> soll;
+    for (const char zeichen : text) {
+        const auto byte = static_cast<unsigned char>(zeichen);
+        soll.push_back(byte >= 32 && byte <= 127 ? glyphen[byte - 32] : glyphen[0]);
+    }
+    const std::int64_t spalten = static_cast<std::int64_t>(soll.size()) * 7 - 1;
+    if (spalten > BrettBreite + 5) {
+        return std::nullopt;
+    }
+    const auto m = innen->brett->Mal->Matrix();
+    // The eight cells above row y of column x as the bits of one glyph column, as LeseText reads them.
+    const auto spalte = [&](std::int64_t x, std::int64_t y) {
+        std::uint8_t bits = 0;
+        for (int zeile = 0; zeile < 8; ++zeile) {
+            if (m->Gesetzt(x, y - 8 + zeile)) bits = static_cast<std::uint8_t>(bits | (1U << zeile));
+        }
+        return bits;
+    };
+    for (std::int64_t y = 1; y <= BrettHoehe + 7; ++y) {
+        for (std::int64_t x = -5; x + spalten <= BrettBreite; ++x) {
+            bool gleich = true;
+            for (std::size_t n = 0; n < soll.size() && gleich; ++n) {
+                for (std::size_t s = 0; s < soll[n].size() && gleich; ++s) {
+                    gleich = spalte(x + static_cast<std::int64_t>(n * 7 + s), y) == soll[n][s];
+                }
+            }
+            if (gleich) {
+                return Brettstelle{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool Pruefbrett::ZeigtText(const std::string& text) const {
+    return FindeText(text).has_value() || (!text.empty() && Titel().find(text) != std::string::npos);
+}
+
+std::vector<Figurangabe> Pruefbrett::Figuren() const {
+    const Malflaeche& mal = *innen->brett->Mal;
+    std::vector<Figurangabe> liste;
+    for (const auto& g : mal.Objekte()) {
+        liste.push_back(beschreibe(*g));
+    }
+    for (const auto& v : mal.Klickbar()) {
+        Figurangabe f = beschreibe(*v->Objekt);
+        f.Registriert = true;
+        f.Name = v->Name;
+        liste.push_back(std::move(f));
+    }
+    return liste;
+}
+
+const std::vector<std::string>& Pruefbrett::Figurarten() {
+    static const std::vector<std::string> namen = [] {
+        std::vector<std::string> n;
+        for (const Figurenart& art : figurenarten) n.emplace_back(art.name);
+        n.emplace_back(eigeneArt);
+        return n;
+    }();
+    return namen;
+}
+
+Figurangabe Pruefbrett::Figur(const std::string& name) const { return suche(*innen->brett->Mal, name).angabe; }
+
+void Pruefbrett::TippeAuf(const std::string& name) {
+    const Benannt b = suche(*innen->brett->Mal, name);
+    const Brettstelle p = angriffspunkt(*b.figur, b.angabe);
+    Tippe(Ort::Brett(static_cast<double>(p.X), static_cast<double>(p.Y)));
+}
+
+void Pruefbrett::ZieheNach(const std::string& name, std::int64_t x, std::int64_t y) {
+    const Benannt b = suche(*innen->brett->Mal, name);
+    const Brettstelle p = angriffspunkt(*b.figur, b.angabe);
+    // The pressed point stays under the pointer: so the pointer goes as far as the centre has to.
+    const double vonX = static_cast<double>(p.X);
+    const double vonY = static_cast<double>(p.Y);
+    const double nachX = vonX + (static_cast<double>(x) - static_cast<double>(b.angabe.MitteX));
+    const double nachY = vonY + (static_cast<double>(y) - static_cast<double>(b.angabe.MitteY));
+    // The drag grabs the figure at its first step, 2 units or more from the press, and moves it
+    // only from the next step on: so a short first step grabs it, as a player's hand does.
+    const double zoom = innen->brett->Zoom();
+    Ziehe({Ort::Brett(vonX, vonY), Ort::Brett(vonX + std::ceil(3 / zoom), vonY), Ort::Brett(nachX, nachY)});
+}
+
+void Pruefbrett::ZieheAuf(const std::string& name, const std::string& ziel) {
+    const Figurangabe z = Figur(ziel);
+    ZieheNach(name, z.MitteX, z.MitteY);
 }
 
 }  // namespace spieltafel

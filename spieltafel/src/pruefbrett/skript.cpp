@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include <spieltafel/pruefbrett.h>
@@ -166,8 +168,8 @@ std::string inAnfuehrung(const std::string& text) { return "\"" + text + "\""; }
 
 class Spieler {
 public:
-    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur)
-        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)) {}
+    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur, std::string* bilanz)
+        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)), bilanz(bilanz) {}
 
     int spiele(const std::function<void(Spieltafel&)>& programm) {
         std::string inhalt;
@@ -203,9 +205,13 @@ public:
         if (spur) {
             brett.Brett().Mal->SetzeSpur(spur);
         }
+        const auto erwartungen =
+            std::count_if(zeilen.begin(), zeilen.end(), [](const Zeile& z) { return z.wort == "erwarte"; });
+        int gehalten = 0;
         for (std::size_t n = 0; n < zeilen.size(); ++n) {
             const Zeile& zeile = zeilen[n];
             const unsigned long long ausnahmenVorher = ZahlDerAusnahmen();
+            const int fehlschlaegeVorher = fehlschlaege;
             try {
                 schritt(brett, zeile);
             } catch (const std::exception& e) {
@@ -223,6 +229,15 @@ public:
             if (ZahlDerAusnahmen() != ausnahmenVorher) {
                 melde(zeile, "the program threw an exception during this step (reported above)");
             }
+            if (zeile.wort == "erwarte" && fehlschlaege == fehlschlaegeVorher) {
+                ++gehalten;
+            }
+        }
+        // The closing line counts every expectation of the script, also those a stopped run left
+        // unplayed, so that a grading tool reads the whole result from it.
+        if (bilanz != nullptr) {
+            *bilanz =
+                pfad + ": " + std::to_string(gehalten) + " of " + std::to_string(erwartungen) + " expectations held";
         }
         return fehlschlaege == 0 ? 0 : 1;
     }
@@ -286,6 +301,9 @@ private:
         Ort o;
         Maustaste t = Maustaste::Links;
         std::int64_t zahlwert = 0;
+        if (schrittNachNamen(brett, z)) {
+            return;
+        }
         if (w == "koordinaten" && z.teile.size() == 1 && (z.teile[0] == "brett" || z.teile[0] == "fenster")) {
             imFenster = z.teile[0] == "fenster";
         } else if (w == "warte") {
@@ -332,6 +350,9 @@ private:
         const std::string& was = z.teile[0];
         std::int64_t x = 0;
         std::int64_t y = 0;
+        if (erwarteUeberall(brett, z)) {
+            return;
+        }
         if (was == "text") {
             if (!zelle(z, 1, x, y)) return;
             const std::string soll = textNach(z.rest, 3);
@@ -395,13 +416,125 @@ private:
                              inAnfuehrung(ist));
             }
         } else {
-            melde(z, "unknown expectation \"" + was + "\": text, schwarz, weiss, bild, ausgabe, uhr, titel or zoom");
+            melde(z, "unknown expectation \"" + was +
+                         "\": text, schwarz, weiss, bild, ausgabe, uhr, titel, zoom, "
+                         "\"text irgendwo\", \"kein text irgendwo\", figuren or NAME bei");
+        }
+    }
+
+    // ---- Steps that do not depend on where a program put its figures ----------------------------
+
+    // The registration named in a step, or a failed line saying why there is none.
+    std::optional<Figurangabe> benannt(Pruefbrett& brett, const Zeile& z, const std::string& name) {
+        try {
+            return brett.Figur(name);
+        } catch (const std::invalid_argument& e) {
+            melde(z, "\"" + z.wort + " " + z.rest + "\": " + e.what());
+            return std::nullopt;
+        }
+    }
+
+    // A figure's position to move it to, in board cells whatever "koordinaten" says: it is the
+    // figure's own X and Y that the step names.
+    bool ziel(const Zeile& z, std::size_t n, std::int64_t& x, std::int64_t& y) { return zelle(z, n, x, y); }
+
+    // "tippe auf NAME", "ziehe NAME nach X Y", "ziehe NAME auf NAME2": false for every other step.
+    bool schrittNachNamen(Pruefbrett& brett, const Zeile& z) {
+        const std::vector<std::string>& t = z.teile;
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        if (z.wort == "tippe" && t.size() == 2 && t[0] == "auf") {
+            if (benannt(brett, z, t[1])) brett.TippeAuf(t[1]);
+        } else if (z.wort == "ziehe" && t.size() == 4 && t[1] == "nach") {
+            if (ziel(z, 2, x, y) && benannt(brett, z, t[0])) brett.ZieheNach(t[0], x, y);
+        } else if (z.wort == "ziehe" && t.size() == 3 && t[1] == "auf") {
+            if (benannt(brett, z, t[0]) && benannt(brett, z, t[2])) brett.ZieheAuf(t[0], t[2]);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The expectations whose words after the first are a text of any kind: "erwarte titel bei 1 2"
+    // expects the title "bei 1 2", not a figure named "titel".
+    static bool freierText(const std::string& was) {
+        return was == "ausgabe" || was == "uhr" || was == "titel" || was == "zoom";
+    }
+
+    // "erwarte [kein] text irgendwo TEXT", "erwarte figuren ART N", "erwarte NAME bei X Y": false
+    // for every other expectation.
+    bool erwarteUeberall(Pruefbrett& brett, const Zeile& z) {
+        const std::vector<std::string>& t = z.teile;
+        if (t.size() >= 2 && t[0] == "text" && t[1] == "irgendwo") {
+            erwarteTextIrgendwo(brett, z, textNach(z.rest, 2), true);
+        } else if (t.size() >= 3 && t[0] == "kein" && t[1] == "text" && t[2] == "irgendwo") {
+            erwarteTextIrgendwo(brett, z, textNach(z.rest, 3), false);
+        } else if (t.size() == 4 && t[1] == "bei" && !freierText(t[0])) {
+            std::int64_t x = 0;
+            std::int64_t y = 0;
+            if (!ziel(z, 2, x, y)) return true;
+            if (const std::optional<Figurangabe> f = benannt(brett, z, t[0]); f && (f->X != x || f->Y != y)) {
+                melde(z, "expected \"" + t[0] + "\" at " + std::to_string(x) + "," + std::to_string(y) + ", it is at " +
+                             std::to_string(f->X) + "," + std::to_string(f->Y));
+            }
+        } else if (t[0] == "figuren") {
+            erwarteFiguren(brett, z);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void erwarteTextIrgendwo(Pruefbrett& brett, const Zeile& z, const std::string& text, bool soll) {
+        if (text.empty()) {
+            melde(z, "cannot read \"erwarte " + z.rest + "\": the text to look for is missing");
+            return;
+        }
+        const std::optional<Brettstelle> ort = brett.FindeText(text);
+        const bool imTitel = brett.Titel().find(text) != std::string::npos;
+        if (soll && !ort && !imTitel) {
+            // What the board shows instead: the texts the program put on it, and the title.
+            std::string gesehen;
+            int n = 0;
+            for (const Figurangabe& f : brett.Figuren()) {
+                if (f.Art == "text" && !f.Inhalt.empty() && n++ < 5) gesehen += inAnfuehrung(f.Inhalt) + ", ";
+            }
+            melde(z, "expected the text " + inAnfuehrung(text) +
+                         " somewhere on the board or in the title, it is nowhere (the board's texts: " +
+                         (gesehen.empty() ? "none, " : gesehen) + "the title: " + inAnfuehrung(brett.Titel()) + ")");
+        } else if (!soll && ort) {
+            melde(z, "expected no text " + inAnfuehrung(text) + " anywhere, the board shows it at " +
+                         std::to_string(ort->X) + "," + std::to_string(ort->Y));
+        } else if (!soll && imTitel) {
+            melde(z, "expected no text " + inAnfuehrung(text) + " anywhere, the title shows " +
+                         inAnfuehrung(brett.Titel()));
+        }
+    }
+
+    void erwarteFiguren(Pruefbrett& brett, const Zeile& z) {
+        const std::vector<std::string>& arten = Pruefbrett::Figurarten();
+        std::int64_t soll = 0;
+        if (z.teile.size() != 3 || std::find(arten.begin(), arten.end(), z.teile[1]) == arten.end() ||
+            !ganzzahl(z.teile[2], soll) || soll < 0) {
+            std::string liste;
+            for (std::size_t n = 0; n < arten.size(); ++n)
+                liste += (n == 0 ? "" : n + 1 == arten.size() ? " or " : ", ") + arten[n];
+            melde(z, "cannot read \"erwarte " + z.rest + "\": figuren, a kind (" + liste + ") and a count from 0 on");
+            return;
+        }
+        const std::vector<Figurangabe> figuren = brett.Figuren();
+        const auto ist =
+            std::count_if(figuren.begin(), figuren.end(), [&](const Figurangabe& f) { return f.Art == z.teile[1]; });
+        if (ist != soll) {
+            melde(z, "expected " + std::to_string(soll) + " figures of the kind " + z.teile[1] + ", the board has " +
+                         std::to_string(ist));
         }
     }
 
     std::string pfad;
     std::ostream& fehler;
     std::function<void(const std::string&)> spur;
+    std::string* bilanz = nullptr;
     bool imFenster = false;
     int fehlschlaege = 0;
 };
@@ -409,9 +542,9 @@ private:
 }  // namespace
 
 int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler,
-                 std::function<void(const std::string&)> spur) {
+                 std::function<void(const std::string&)> spur, std::string* bilanz) {
     try {
-        return Spieler(pfad, fehler, std::move(spur)).spiele(programm);
+        return Spieler(pfad, fehler, std::move(spur), bilanz).spiele(programm);
     } catch (const std::exception& e) {
         fehler << pfad << ": " << e.what() << "\n";
         return 1;

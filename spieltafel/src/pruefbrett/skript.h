@@ -13,8 +13,10 @@ namespace spieltafel {
 /// Plays the script at pfad against programm on a test board. Every expectation that does not hold
 /// and every line that cannot be read is one line on fehler ("script:line: ..."); the result is 0
 /// when every expectation held and every line was read, 1 otherwise. spur, when given, hears the
-/// board's pointer decisions, one line each.
+/// board's pointer decisions, one line each. bilanz, when given, receives the closing line of a
+/// script that was played, "script: N of M expectations held" (M counts every expectation of the
+/// script, also those a stopped run left unplayed).
 int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler,
-                 std::function<void(const std::string&)> spur = {});
+                 std::function<void(const std::string&)> spur = {}, std::string* bilanz = nullptr);
 
 }  // namespace spieltafel

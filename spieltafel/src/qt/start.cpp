@@ -301,9 +301,14 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         if (umgebung("SPIELTAFEL_SPUR") == "1") {
             spur = [](const std::string& zeile) { SchreibeFehler(zeile); };
         }
+        std::string bilanz;
         const int status = SpieleSkript(
-            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur);
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur, &bilanz);
         LeereFehlerausgabe(std::chrono::milliseconds(1000));
+        // The closing line comes after every line of the run, the trace's included.
+        if (!bilanz.empty()) {
+            std::cerr << bilanz << "\n";
+        }
         std::fflush(nullptr);
         std::_Exit(status != 0 || AusnahmeGemeldet() ? 1 : 0);
     }

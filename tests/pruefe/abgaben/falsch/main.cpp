@@ -1,0 +1,3 @@
+#include "spiel.h"
+
+int main() { spieltafel::NewSpieltafel(spiel); }
