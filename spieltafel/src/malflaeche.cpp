@@ -917,8 +917,8 @@ void Malflaeche::Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool k
             maus = stelle;
         }
         // A button held keeps the pointer with the board beyond its region, as the window does.
-        const bool gehoert = ueberBrett || (art == Zeigerart::Bewegt && knopfGehalten) ||
-                             (art == Zeigerart::Losgelassen && warUnten);
+        const bool gehoert =
+            ueberBrett || (art == Zeigerart::Bewegt && knopfGehalten) || (art == Zeigerart::Losgelassen && warUnten);
         if (!gehoert || zeigerinteressiert.empty()) {
             return;
         }

@@ -149,9 +149,7 @@ bool Spieltafel::TasteGedrueckt(const std::string& name) { return Mal->TasteGedr
 
 std::string Spieltafel::NaechsteTaste() { return Mal->NaechsteTaste(); }
 
-void Spieltafel::WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener) {
-    Mal->WillZeigerinfo(std::move(listener));
-}
+void Spieltafel::WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener) { Mal->WillZeigerinfo(std::move(listener)); }
 
 std::int64_t Spieltafel::MausX() const { return Mal->Maus().X; }
 std::int64_t Spieltafel::MausY() const { return Mal->Maus().Y; }
