@@ -26,7 +26,8 @@ std::string stelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + 
 
 // Writes down what it hears, with the button as the board tells it from inside the listener.
 struct Hoerer : ZeigerInterface {
-    std::shared_ptr<Malflaeche> mal;
+    // Not owned: the surface owns its listeners.
+    const Malflaeche* mal = nullptr;
     std::vector<std::string>* protokoll = nullptr;
 
     void MausGedrueckt(std::int64_t x, std::int64_t y) override { sage("gedrueckt", x, y); }
@@ -76,7 +77,7 @@ TEST_P(Zeigerhoerer, HearEveryPressMoveAndReleaseInOrderBesideTheGestures) {
     empfaenger->protokoll = &protokoll;
     mal->NeuesRechteckInteraktiv(empfaenger, "f", 100, 100, 40, 40);
     auto hoerer = std::make_shared<Hoerer>();
-    hoerer->mal = mal;
+    hoerer->mal = mal.get();
     hoerer->protokoll = &protokoll;
     mal->WillZeigerinfo(hoerer);
     Eingabe eingabe(mal);
@@ -139,7 +140,7 @@ TEST(Zeigerhoerer, OneThatThrowsIsToldAndTheOthersStillHear) {
     auto mal = NewMalflaeche();
     std::vector<std::string> protokoll;
     auto hoerer = std::make_shared<Hoerer>();
-    hoerer->mal = mal;
+    hoerer->mal = mal.get();
     hoerer->protokoll = &protokoll;
     mal->WillZeigerinfo(std::make_shared<Werfer>());
     mal->WillZeigerinfo(nullptr);
