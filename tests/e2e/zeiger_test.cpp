@@ -103,7 +103,7 @@ TEST_F(Zeiger, TheLoopSeesATapBetweenTwoStepsAndTheLast64KeyPresses) {
     EXPECT_EQ(naechsteFrage(), "Space") << programm->Fehlerausgabe();
     std::vector<std::string> tasten = {"key", "--delay", "2"};
     std::string erwartet = "Vorrat:";
-    // 71 presses: the first seven go; the Space above was taken with them.
+    // With the Space above, 72 presses wait: the Space and the first seven letters go.
     for (int n = 0; n < 70; ++n) {
         const char buchstabe = static_cast<char>('a' + n % 26);
         tasten.emplace_back(1, buchstabe);

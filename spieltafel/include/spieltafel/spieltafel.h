@@ -121,7 +121,7 @@ public:
     /// not on this board.
     bool Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                   std::int64_t y1);
-    /// Takes every figure off the board. Key listeners, the zoom and the stopwatch stay.
+    /// Takes every figure off the board. Key and pointer listeners, the zoom and the stopwatch stay.
     void Abwischen();
     /// Holds drawing: figures still change, but nothing is drawn until StarteZeichnen.
     void StoppeZeichnen();
