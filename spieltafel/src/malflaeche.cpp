@@ -873,7 +873,7 @@ bool Malflaeche::TasteUnten(const std::string& name) const {
     return std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name) != gehalteneTasten.end();
 }
 
-// ---- The keys a loop reads, the pointer anywhere on the board, boxes for drags -----------------------
+// ---- The keys a loop reads, the pointer anywhere on the board, boxes for drags -------------------
 
 bool Malflaeche::TasteGedrueckt(const std::string& name) {
     if (!IstTastenname(name)) {

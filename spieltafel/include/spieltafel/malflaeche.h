@@ -194,10 +194,10 @@ public:
     [[nodiscard]] bool TasteUnten(const std::string& name) const;
     /// Whether the key with this board name was pressed since the last time this was asked for it
     /// (since the surface was made, the first time).
-    [[nodiscard]] bool TasteGedrueckt(const std::string& name);
+    bool TasteGedrueckt(const std::string& name);
     /// The name of the oldest key press not taken yet, or "" when there is none; the last
     /// TastenImVorrat presses are kept.
-    [[nodiscard]] std::string NaechsteTaste();
+    std::string NaechsteTaste();
     /// How many key presses NaechsteTaste keeps: when one more comes, the oldest goes.
     static constexpr std::size_t TastenImVorrat = 64;
 
