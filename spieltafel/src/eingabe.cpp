@@ -115,6 +115,16 @@ struct Eingabe::Zustand {
 
     explicit Zustand(std::shared_ptr<Malflaeche> m) : mal(m), gesten(std::move(m)) {}
 
+    [[nodiscard]] bool ueberBrett(const Zeigerknopf& e) const {
+        return imBereich(e.X, breite.load()) && imBereich(e.Y, hoehe.load());
+    }
+
+    // The pointer listeners hear the event before the figures' receivers are asked about it.
+    void zeiger(Zeigerart art, const Zeigerknopf& e) {
+        mal->Zeiger(art, Zeigerereignis{e.X, e.Y}, ueberBrett(e), e.Gehalten != KeinKnopf,
+                    (e.Gehalten & LinkerKnopf) != 0);
+    }
+
     void laufe() {
         std::unique_lock lock(sperre);
         for (;;) {
@@ -188,16 +198,20 @@ void Eingabe::SetzeGroesse(int breite, int hoehe) {
 void Eingabe::Gedrueckt(const Zeigerknopf& e) {
     zustand->stelle([e](Zustand& z) {
         z.vermerke("druecke " + ort(e) + knopfname(e.Knopf));
+        if (e.Knopf == LinkerKnopf) {
+            z.zeiger(Zeigerart::Gedrueckt, e);
+        }
         z.gesten.Gedrueckt(e);
     });
 }
 
 void Eingabe::Bewegt(const Zeigerknopf& e) {
     zustand->stelle([e](Zustand& z) {
-        // Moves with no button held do nothing on the board; a script needs none of them.
-        if (e.Gehalten != KeinKnopf) {
+        // A move with no button held beyond the board region reaches nobody; a script needs none.
+        if (e.Gehalten != KeinKnopf || z.ueberBrett(e)) {
             z.vermerke("bewege " + ort(e));
         }
+        z.zeiger(Zeigerart::Bewegt, e);
         z.gesten.Bewegt(e);
     });
 }
@@ -205,6 +219,9 @@ void Eingabe::Bewegt(const Zeigerknopf& e) {
 void Eingabe::Losgelassen(const Zeigerknopf& e) {
     zustand->stelle([e](Zustand& z) {
         z.vermerke("lasse-los " + ort(e) + knopfname(e.Knopf));
+        if (e.Knopf == LinkerKnopf) {
+            z.zeiger(Zeigerart::Losgelassen, e);
+        }
         z.gesten.Losgelassen(e, z.breite.load(), z.hoehe.load());
     });
 }

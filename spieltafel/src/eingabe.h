@@ -1,10 +1,11 @@
 #pragma once
 
 // The board's input: raw pointer presses, moves and releases and key events from a front end (the
-// window, or a test) become taps, drags and key names on one event thread of the board's own.
-// Everything that calls program code (receivers, key listeners) runs there, one event at a time
-// and in the order the events came, so a receiver that pauses or computes holds back only further
-// input: the window keeps drawing and closes at once.
+// window, or a test) become taps, drags and key names on one event thread of the board's own, and
+// go to the pointer listeners as they came. Everything that calls program code (receivers, key and
+// pointer listeners) runs there, one event at a time and in the order the events came, so a
+// receiver that pauses or computes holds back only further input: the window keeps drawing and
+// closes at once.
 
 #include <atomic>
 #include <condition_variable>

@@ -493,6 +493,7 @@ bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
     std::erase_if(objekte, [&](const auto& o) { return o == figur; });
     std::erase_if(klickbar, [&](const auto& v) { return v->Objekt == figur; });
     buch->Entfernt(figur.get());
+    haltekaesten.erase(figur.get());
     vergissGesteGesperrt(figur.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
@@ -552,6 +553,7 @@ void Malflaeche::Abwischen() {
     objekte.clear();
     klickbar.clear();
     buch->AllesEntfernt();
+    haltekaesten.clear();
     vergissGesteGesperrt(nullptr);
     dragging = false;
     if (zeichnenAn) {
@@ -727,16 +729,23 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     }
 }
 
-Brettstelle Malflaeche::zielNachZeigerGesperrt(Zeigerereignis e) const {
+Brettstelle Malflaeche::zielNachZeigerGesperrt(Zeigerereignis e, const Geo& fig) const {
     // Exact whenever the new position fits in 64 bits, however far the offset reaches.
-    return {(Breit(Brettpunkt(e.X, zoom)) - Breit::ausHaelften(dragX.hoch, dragX.tief)).begrenzt(),
-            (Breit(Brettpunkt(e.Y, zoom)) - Breit::ausHaelften(dragY.hoch, dragY.tief)).begrenzt()};
+    Brettstelle ziel{(Breit(Brettpunkt(e.X, zoom)) - Breit::ausHaelften(dragX.hoch, dragX.tief)).begrenzt(),
+                     (Breit(Brettpunkt(e.Y, zoom)) - Breit::ausHaelften(dragY.hoch, dragY.tief)).begrenzt()};
+    // Each step is held on its own: the figure stays at the box's edge while the pointer is beyond
+    // it and follows again as soon as the pointer comes back, with the grab offset as it was.
+    if (const auto kasten = haltekaesten.find(&fig); kasten != haltekaesten.end()) {
+        ziel.X = std::clamp(ziel.X, kasten->second.X0, kasten->second.X1);
+        ziel.Y = std::clamp(ziel.Y, kasten->second.Y0, kasten->second.Y1);
+    }
+    return ziel;
 }
 
 void Malflaeche::setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
                                  Zeigerereignis e) {
     Geo& fig = *gewaehlt->Objekt;
-    const Brettstelle ziel = zielNachZeigerGesperrt(e);
+    const Brettstelle ziel = zielNachZeigerGesperrt(e, fig);
     if (!eigen(fig)) {
         fig.SetX(ziel.X);
         fig.SetY(ziel.Y);
@@ -882,6 +891,18 @@ void Malflaeche::Scrolled(Scrollereignis e) {
 }
 
 void Malflaeche::taste(const Tastenereignis& e) {
+    {
+        // Noted before any listener runs: a loop that asks while a listener still works sees it.
+        std::lock_guard lock(sperre);
+        gedruecktSeitFrage.insert(e.Name);
+        // A key without a name is "", which NaechsteTaste gives for no key at all: it is not kept.
+        if (!e.Name.empty()) {
+            if (tastenVorrat.size() == TastenImVorrat) {
+                tastenVorrat.pop_front();
+            }
+            tastenVorrat.push_back(e.Name);
+        }
+    }
     // Listeners may add listeners; they are called from a copy, with the lock released.
     for (const auto& hoerer : Tasteninteressiert()) {
         Beaufsichtigt(
@@ -924,22 +945,113 @@ void Malflaeche::LasseTastenLos() {
     gehalteneTasten.clear();
 }
 
+void Malflaeche::meldeTastenname(const char* operation, const std::string& name, const char* folge) const {
+    // Each distinct mistake is told, once: a later "RIGHT" after "left" gets its own line.
+    bool neu = false;
+    {
+        const std::lock_guard lock(tastennamenSperre);
+        neu = gemeldeteTastennamen.insert(std::string(operation) + "(" + name).second;
+    }
+    if (neu) {
+        SchreibeFehler(std::string(operation) + "(\"" + name + "\"): no key has that name, so it is " + folge +
+                       "; key names are written like \"Left\", \"A\", \"Space\", \"Return\" (see the key table in "
+                       "docs/anleitung.md)");
+    }
+}
+
 bool Malflaeche::TasteUnten(const std::string& name) const {
     if (!IstTastenname(name)) {
-        bool neu = false;
-        {
-            const std::lock_guard lock(tastennamenSperre);
-            neu = gemeldeteTastennamen.insert(name).second;
-        }
-        if (neu) {
-            SchreibeFehler("TasteUnten(\"" + name +
-                           "\"): no key has that name, so it is never held down; key names are written like "
-                           "\"Left\", \"A\", \"Space\", \"Return\" (see the key table in docs/anleitung.md)");
-        }
+        meldeTastenname("TasteUnten", name, "never held down");
         return false;
     }
     std::lock_guard lock(sperre);
     return std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name) != gehalteneTasten.end();
+}
+
+// ---- The keys a loop reads, the pointer anywhere on the board, boxes for drags -------------------
+
+bool Malflaeche::TasteGedrueckt(const std::string& name) {
+    if (!IstTastenname(name)) {
+        meldeTastenname("TasteGedrueckt", name, "never pressed");
+        return false;
+    }
+    std::lock_guard lock(sperre);
+    return gedruecktSeitFrage.erase(name) > 0;
+}
+
+std::string Malflaeche::NaechsteTaste() {
+    std::lock_guard lock(sperre);
+    if (tastenVorrat.empty()) {
+        return {};
+    }
+    std::string name = std::move(tastenVorrat.front());
+    tastenVorrat.pop_front();
+    return name;
+}
+
+void Malflaeche::WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener) {
+    if (!listener) {
+        return;
+    }
+    std::lock_guard lock(sperre);
+    zeigerinteressiert.push_back(std::move(listener));
+}
+
+void Malflaeche::Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool knopfGehalten, bool linksGehalten) {
+    std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
+    Brettstelle stelle;
+    {
+        std::lock_guard lock(sperre);
+        stelle = {Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)};
+        const bool warUnten = std::exchange(mausUnten, linksGehalten);
+        if (ueberBrett) {
+            maus = stelle;
+        }
+        // A button held keeps the pointer with the board beyond its region, as the window does.
+        const bool gehoert =
+            ueberBrett || (art == Zeigerart::Bewegt && knopfGehalten) || (art == Zeigerart::Losgelassen && warUnten);
+        if (!gehoert || zeigerinteressiert.empty()) {
+            return;
+        }
+        // Listeners may add listeners; they are called from a copy, with the lock released.
+        hoerer = zeigerinteressiert;
+    }
+    const char* operation = art == Zeigerart::Gedrueckt ? "MausGedrueckt"
+                            : art == Zeigerart::Bewegt  ? "MausBewegt"
+                                                        : "MausLosgelassen";
+    for (const auto& h : hoerer) {
+        Beaufsichtigt(
+            std::string("a pointer listener in ") + operation,
+            [&] {
+                switch (art) {
+                    case Zeigerart::Gedrueckt: h->MausGedrueckt(stelle.X, stelle.Y); break;
+                    case Zeigerart::Bewegt: h->MausBewegt(stelle.X, stelle.Y); break;
+                    case Zeigerart::Losgelassen: h->MausLosgelassen(stelle.X, stelle.Y); break;
+                }
+                return true;
+            },
+            false);
+    }
+}
+
+Brettstelle Malflaeche::Maus() const {
+    std::lock_guard lock(sperre);
+    return maus;
+}
+
+bool Malflaeche::MausUnten() const {
+    std::lock_guard lock(sperre);
+    return mausUnten;
+}
+
+bool Malflaeche::Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                          std::int64_t y1) {
+    std::lock_guard lock(sperre);
+    if (!figur || !aufDemBrettGesperrt(figur.get())) {
+        return false;
+    }
+    haltekaesten[figur.get()] = Zellkasten{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    return true;
 }
 
 // ---- Zoom and readers ----------------------------------------------------------------------------

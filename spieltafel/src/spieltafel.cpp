@@ -169,6 +169,21 @@ void Spieltafel::WillTasteninfo(std::shared_ptr<TastaturInterface> listener) {
 
 bool Spieltafel::TasteUnten(const std::string& name) const { return Mal->TasteUnten(name); }
 
+bool Spieltafel::TasteGedrueckt(const std::string& name) { return Mal->TasteGedrueckt(name); }
+
+std::string Spieltafel::NaechsteTaste() { return Mal->NaechsteTaste(); }
+
+void Spieltafel::WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener) { Mal->WillZeigerinfo(std::move(listener)); }
+
+std::int64_t Spieltafel::MausX() const { return Mal->Maus().X; }
+std::int64_t Spieltafel::MausY() const { return Mal->Maus().Y; }
+bool Spieltafel::MausUnten() const { return Mal->MausUnten(); }
+
+bool Spieltafel::Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                          std::int64_t y1) {
+    return Mal->Begrenze(figur, x0, y0, x1, y1);
+}
+
 std::string Spieltafel::String() const { return "String ST "; }
 
 void Spieltafel::Pause(std::int64_t ms) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +25,7 @@
 #include <spieltafel/verschiebbar.h>
 #include <spieltafel/vollkreis.h>
 #include <spieltafel/vollrechteck.h>
+#include <spieltafel/zeiger.h>
 
 namespace spieltafel {
 
@@ -81,6 +85,9 @@ struct Zellstand {
     std::uint64_t Nummer = 0;
     Zellkasten Geaendert;
 };
+
+/// What a pointer event is to the pointer listeners: a press or a release of the primary button, or a move.
+enum class Zeigerart { Gedrueckt, Bewegt, Losgelassen };
 
 /// 16-bit grey values of the picture.
 inline constexpr std::uint16_t Schwarz = 0;
@@ -178,6 +185,35 @@ public:
     void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
     /// Whether the key with this board name is held down now.
     [[nodiscard]] bool TasteUnten(const std::string& name) const;
+    /// Whether the key with this board name was pressed since the last time this was asked for it
+    /// (since the surface was made, the first time).
+    bool TasteGedrueckt(const std::string& name);
+    /// The name of the oldest key press not taken yet, or "" when there is none; the last
+    /// TastenImVorrat presses are kept.
+    std::string NaechsteTaste();
+    /// How many key presses NaechsteTaste keeps: when one more comes, the oldest goes.
+    static constexpr std::size_t TastenImVorrat = 64;
+
+    // ---- The pointer anywhere on the board -------------------------------------------------
+
+    /// Adds a pointer listener.
+    void WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener);
+    /// A pointer event at e (logical units): every pointer listener hears it, first to last, in
+    /// board cells at the current zoom, when it lies over the board region (ueberBrett); beyond it,
+    /// a move when some button is held after it (knopfGehalten) and a release when the primary
+    /// button was down. linksGehalten: whether the primary button is held after the event.
+    void Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool knopfGehalten, bool linksGehalten);
+    /// The board cell where the pointer last was over the board region; (0, 0) before it ever was.
+    [[nodiscard]] Brettstelle Maus() const;
+    /// Whether the primary button is held.
+    [[nodiscard]] bool MausUnten() const;
+
+    /// Holds every drag of the figure to the box from (x0, y0) to (x1, y1), both included (the
+    /// corners in either order): no drag step and no release puts its (X, Y) outside. The grab
+    /// offset is kept; each step puts the figure at the point of the box nearest to where the
+    /// pointer would put it. A second call replaces the box; false when it is not on this board.
+    bool Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                  std::int64_t y1);
 
     /// Draws every figure into the current matrix (plain ones first, then the registered ones).
     void AlleZeichnen();
@@ -273,8 +309,9 @@ private:
     void greife(Zeigerereignis e, std::optional<Brettstelle> druck);
     // A later step: the grabbed figure follows the pointer, if its receiver lets it.
     void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt);
-    // Where the pointer's board point less the grab offset lies; the caller holds the lock.
-    [[nodiscard]] Brettstelle zielNachZeigerGesperrt(Zeigerereignis e) const;
+    // Where the pointer's board point less the grab offset lies, held to the figure's box if it has
+    // one; the caller holds the lock.
+    [[nodiscard]] Brettstelle zielNachZeigerGesperrt(Zeigerereignis e, const Geo& fig) const;
     // Places the selected figure there; for a figure of the program's own kind the lock is let go
     // meanwhile, as its code sets the place.
     void setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
@@ -311,6 +348,8 @@ private:
     void neuZeichnenGesperrt();
     // Repaint request; the caller may hold the lock (the raster only posts a request).
     void repaintGesperrt() const;
+    // Tells a key name no key has, once per operation and name; folge says what that means there.
+    void meldeTastenname(const char* operation, const std::string& name, const char* folge) const;
     // Whether pointer decisions are traced, and hands one line to the trace; without the lock.
     [[nodiscard]] bool spurAn() const noexcept { return spurGesetzt.load(std::memory_order_relaxed); }
     void spure(const std::string& zeile) const;
@@ -325,6 +364,14 @@ private:
     std::vector<std::shared_ptr<TastaturInterface>> tasteninteressiert;
     std::vector<std::shared_ptr<Verschiebbar>> klickbar;
     std::vector<std::string> gehalteneTasten;
+    // The key names pressed since the program last asked for each, and the presses it has not taken.
+    std::set<std::string> gedruecktSeitFrage;
+    std::deque<std::string> tastenVorrat;
+    std::vector<std::shared_ptr<ZeigerInterface>> zeigerinteressiert;
+    Brettstelle maus;
+    bool mausUnten = false;
+    // The boxes that drags of figures are held to.
+    std::map<const Geo*, Zellkasten> haltekaesten;
     std::shared_ptr<Verschiebbar> selektiert;
     bool dragging = false;
     // A drag is under way between its first step and its end; set when the figure it moves was
@@ -344,7 +391,7 @@ private:
     // Mistakes that compile but do nothing are told once per board.
     std::atomic<bool> doppeltGemeldet{false};
     std::atomic<bool> groesseGemeldet{false};
-    // The wrong key names told so far: each is told once.
+    // The wrong key names told so far, with the operation they were given to: each is told once.
     mutable std::mutex tastennamenSperre;
     mutable std::set<std::string> gemeldeteTastennamen;
     std::function<void(const std::string&)> spur;

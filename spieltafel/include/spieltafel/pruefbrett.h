@@ -94,6 +94,8 @@ public:
 
     // ---- Input --------------------------------------------------------------------------------
 
+    /// One pointer event. A move with no button held (none pressed since the last release) moves
+    /// the pointer alone: pointer listeners hear it and MausX and MausY follow it.
     void Druecke(Ort ort, Maustaste taste = Maustaste::Links);
     void Bewege(Ort ort);
     void LasseLos(Ort ort, Maustaste taste = Maustaste::Links);

@@ -25,6 +25,7 @@
 #include <spieltafel/verschiebbar.h>
 #include <spieltafel/vollkreis.h>
 #include <spieltafel/vollrechteck.h>
+#include <spieltafel/zeiger.h>
 
 namespace spieltafel {
 
@@ -130,7 +131,13 @@ public:
     /// every cell each draws, on the board or off it) share a cell. False when either is not on this
     /// board or draws nothing.
     [[nodiscard]] bool Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<Geo>& b) const;
-    /// Takes every figure off the board. Key listeners, the zoom and the stopwatch stay.
+    /// Holds every drag of a figure to the box from (x0, y0) to (x1, y1), both included: no drag
+    /// step and no release puts its (X, Y) outside (a paddle with y0 == y1 moves only sideways),
+    /// while the pointer may go anywhere. A second call replaces the box; false when the figure is
+    /// not on this board.
+    bool Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                  std::int64_t y1);
+    /// Takes every figure off the board. Key and pointer listeners, the zoom and the stopwatch stay.
     void Abwischen();
     /// Holds drawing: figures still change, but nothing is drawn until StarteZeichnen.
     void StoppeZeichnen();
@@ -150,8 +157,23 @@ public:
     /// Whether the key with this name ("Left", "A", "Space", ...) is held down now; a name that no
     /// key has is never held down, and each such name is told once on standard error.
     [[nodiscard]] bool TasteUnten(const std::string& name) const;
+    /// Whether the key with this name was pressed at least once since the program last asked this
+    /// for that name (since the start, the first time): a tap between two steps of a loop is never lost.
+    bool TasteGedrueckt(const std::string& name);
+    /// The name of the oldest key press the program has not taken yet, or "" when there is none; the
+    /// last 64 presses are kept (and keys without a name are not).
+    std::string NaechsteTaste();
     /// Adds a keyboard listener: it hears the name of every key pressed.
     void WillTasteninfo(std::shared_ptr<TastaturInterface> listener);
+
+    /// Adds a pointer listener: it hears every press, move and release of the pointer on the board.
+    void WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener);
+    /// The board cell where the pointer last was over the board region: its column and its row
+    /// (0 and 0 before it ever was).
+    [[nodiscard]] std::int64_t MausX() const;
+    [[nodiscard]] std::int64_t MausY() const;
+    /// Whether the primary (left) button is held down now.
+    [[nodiscard]] bool MausUnten() const;
 
     /// Starts the stopwatch, or prints "Versuch laufenden Timer zu starten" if it runs.
     void StarteUhr();

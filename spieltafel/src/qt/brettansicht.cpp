@@ -48,6 +48,8 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     // The board takes the focus only by Tab, never by a click.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves with no button held reach the board too: a program's pointer listeners hear them.
+    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     bildtakt.setSingleShot(true);
     bildtakt.setTimerType(Qt::PreciseTimer);
