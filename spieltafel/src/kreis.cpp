@@ -108,14 +108,17 @@ bool Kreis::IstEnthalten(std::int64_t x, std::int64_t y) const {
     return xdiff * xdiff <= r * r - ydiff * ydiff;
 }
 
+bool KreisAufDemBrett(std::int64_t x, std::int64_t y, std::int64_t radius) noexcept {
+    if (radius < 0) return false;
+    const Breit durchmesser = Breit(radius) * 2;
+    return !spaltenAufBrett(x, Breit(x) + durchmesser).leer() && !zeilenAufBrett(y, Breit(y) + durchmesser).leer();
+}
+
 void Kreis::Zeichnen(Matrix& m) const {
     const std::int64_t x = GetX();
     const std::int64_t y = GetY();
     const std::int64_t radius = Radius;
-    if (radius < 0) return;
-    // The outline lies in the square x..x + 2 radius, y..y + 2 radius.
-    const Breit durchmesser = Breit(radius) * 2;
-    if (spaltenAufBrett(x, Breit(x) + durchmesser).leer() || zeilenAufBrett(y, Breit(y) + durchmesser).leer()) return;
+    if (!KreisAufDemBrett(x, y, radius)) return;
     if (radius <= kleinerRadius) {
         kreisDurchlaufen(m, x + radius, y + radius, radius);
     } else {

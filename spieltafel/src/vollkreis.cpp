@@ -83,9 +83,7 @@ void Vollkreis::Zeichnen(Matrix& m) const {
     const std::int64_t x = GetX();
     const std::int64_t y = GetY();
     const std::int64_t radius = Radius;
-    if (radius < 0) return;
-    const Breit durchmesser = Breit(radius) * 2;
-    if (spaltenAufBrett(x, Breit(x) + durchmesser).leer() || zeilenAufBrett(y, Breit(y) + durchmesser).leer()) return;
+    if (!KreisAufDemBrett(x, y, radius)) return;
     if (radius <= kleinerRadius) {
         kleinGefuellt(m, x + radius, y + radius, radius);
     } else {
