@@ -2,11 +2,12 @@
 // picture built from only the cells that changed, against the straightforward full redraw.
 //
 // The input is a script read from the front; once it runs out every further byte reads as 0. Each
-// step is one byte; a byte that is none of these letters is taken by its value mod 29 in this order:
-//   'P' 'K' 'R' 'T' 'L' 'E'  add a plain point, circle, rectangle, text, line or figure of the
-//                            program's own kind with Hinzu (the NeuerX operations for a point,
-//                            circle, rectangle, text and line when bit 0 of the byte after is set)
-//   'p' 'k' 'r' 't' 'l' 'e'  the same registered, with a receiver
+// step is one byte; a byte that is none of these letters is taken by its value mod 33 in this order:
+//   'P' 'K' 'R' 'T' 'L' 'B' 'Q' 'E'  add a plain point, circle, rectangle, text, line, filled
+//                            circle, filled rectangle or figure of the program's own kind with
+//                            Hinzu (the NeuerX operations of the library's kinds when bit 0 of
+//                            the byte after is set)
+//   'p' 'k' 'r' 't' 'l' 'b' 'q' 'e'  the same registered, with a receiver
 //         (each reads its values; then one byte: bit 1 keeps the figure held by the script, which
 //         then may change it; else the script lets go of it at once)
 //   'x' remove a held figure    'v' move one with VerschiebeObjektNach   's' SetX / SetY, no redraw
@@ -206,6 +207,11 @@ std::shared_ptr<Geo> neueFigur(Leser& leser, char art) {
             return NewText(x, y, std::move(s));
         }
         case 'L': return NewLinie(x, y, leser.zahl(), leser.zahl());
+        case 'B': return NewVollkreis(x, y, leser.groesse());
+        case 'Q': {
+            const std::int64_t b = leser.groesse();
+            return NewVollrechteck(x, y, b, leser.groesse());
+        }
         default: return std::make_shared<Eigenfigur>(x, y, leser.byte());
     }
 }
@@ -217,6 +223,10 @@ std::shared_ptr<Geo> hinzu(Lauf& lauf, const std::shared_ptr<Geo>& figur, bool u
         return figur;
     }
     Malflaeche& mal = lauf.mal;
+    if (auto k = std::dynamic_pointer_cast<Vollkreis>(figur))
+        return mal.NeuerVollkreis(k->GetX(), k->GetY(), k->Radius);
+    if (auto r = std::dynamic_pointer_cast<Vollrechteck>(figur))
+        return mal.NeuesVollrechteck(r->GetX(), r->GetY(), r->Breite, r->Hoehe);
     if (auto k = std::dynamic_pointer_cast<Kreis>(figur)) return mal.NeuerKreis(k->GetX(), k->GetY(), k->Radius);
     if (auto r = std::dynamic_pointer_cast<Rechteck>(figur))
         return mal.NeuesRechteck(r->GetX(), r->GetY(), r->Breite, r->Hoehe);
@@ -294,7 +304,7 @@ void pruefe(Lauf& lauf, Ansicht& fenster) {
 }
 
 char schritt(std::uint8_t b) {
-    constexpr std::string_view schritte = "PKRTLEpkrtlexvsfagowhANduzmcG";
+    constexpr std::string_view schritte = "PKRTLBQEpkrtlbqexvsfagowhANduzmcG";
     if (schritte.find(static_cast<char>(b)) != std::string_view::npos) {
         return static_cast<char>(b);
     }
@@ -328,6 +338,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             case 'R':
             case 'T':
             case 'L':
+            case 'B':
+            case 'Q':
             case 'E': {
                 const bool ueberNeu = (leser.byte() & 1) != 0;
                 auto figur = hinzu(lauf, neueFigur(leser, s), ueberNeu);
@@ -340,6 +352,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
             case 'r':
             case 't':
             case 'l':
+            case 'b':
+            case 'q':
             case 'e': {
                 auto figur = neueFigur(leser, static_cast<char>(s - 'a' + 'A'));
                 lauf.mal.NeuesElementHinzu(empfaenger, "f" + std::to_string(lauf.namen++), figur);
