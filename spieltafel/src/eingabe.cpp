@@ -282,6 +282,11 @@ void Eingabe::Warte() {
                          [&] { return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt); });
 }
 
+bool Eingabe::WarteAufEnde(std::chrono::milliseconds frist) {
+    std::unique_lock lock(zustand->sperre);
+    return zustand->wecker.wait_for(lock, frist, [&] { return zustand->fadenZuEnde; });
+}
+
 void Eingabe::Beende() {
     {
         std::lock_guard lock(zustand->sperre);

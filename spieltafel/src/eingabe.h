@@ -8,6 +8,7 @@
 // closes at once.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -111,6 +112,8 @@ public:
     void Warte();
     /// From now on events are dropped; an event being handled runs to its end.
     void Beende();
+    /// After Beende: waits up to frist for the event being handled to end; whether it did.
+    bool WarteAufEnde(std::chrono::milliseconds frist);
 
 private:
     struct Zustand;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <spieltafel/pruefbrett.h>
 
@@ -128,6 +131,32 @@ TEST(Pruefbrett, AProgramThatNeverPausesIsReported) {
 
 // Numbers at the ends of the 64-bit range are refused or read in a wider range: no operation
 // overflows, and none loops as long as such a number says.
+// A receiver that pauses is woken when the test board goes and may go on computing with the board
+// for a while: the board waits for it, as it waits for the program function.
+TEST(Pruefbrett, GoingAwayWaitsForAReceiverStillRunning) {
+    struct Langsam : MausInterface {
+        Spieltafel* brett = nullptr;
+        std::atomic<bool> fertig{false};
+        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
+            brett->Pause(60000);
+            // Computing after the wake, longer than the board would wait for a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            brett->NeuerText(10, 20, "noch da");
+            fertig = true;
+            return true;
+        }
+    };
+    auto empfaenger = std::make_shared<Langsam>();
+    {
+        Pruefbrett pruef([&](Spieltafel& brett) {
+            empfaenger->brett = &brett;
+            brett.NeuerKreisInteraktiv(empfaenger, "ball", 100, 100, 10);
+        });
+        pruef.Tippe(Ort::Brett(110, 110));
+    }
+    EXPECT_TRUE(empfaenger->fertig) << "the test board went while its receiver still ran";
+}
+
 TEST(Pruefbrett, NumbersAtTheEndsOfTheRangeAreRefusedOrReadWide) {
     constexpr std::int64_t kleinste = INT64_MIN;
     constexpr std::int64_t groesste = INT64_MAX;

@@ -228,11 +228,14 @@ struct Pruefbrett::Innen {
     }
 
     // Closes the board and waits a while for the program function to end.
+    // Closes the board and waits a while for the program function and for a receiver still running
+    // on the event thread (closing wakes both from Pause) to end: neither may use the board after.
     bool schliesse() {
         brett->Schliessen();
         eingabe->Beende();
+        const bool eingabeZuEnde = eingabe->WarteAufEnde(5s);
         std::unique_lock lock(endeSperre);
-        return endeSignal.wait_for(lock, 5s, [&] { return programmZuEnde; });
+        return endeSignal.wait_for(lock, 5s, [&] { return programmZuEnde; }) && eingabeZuEnde;
     }
 
     void warte() {
