@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -124,7 +125,9 @@ TEST(Zufall, SameSeedSameSequence) {
 // and writes its first number to a file of its own.
 TEST(Zufall, UnseededDiffersFromRunToRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto datei = [](int i) { return testing::TempDir() + "zufall_ungesaet_" + std::to_string(i); };
+    // Names of this run's own: runs of other builds may share the temporary folder.
+    const std::string lauf = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto datei = [&](int i) { return testing::TempDir() + "zufall_ungesaet_" + lauf + "_" + std::to_string(i); };
     const auto ersteZahl = [](const std::string& pfad) {
         std::ofstream(pfad) << Spieltafel::Zufall(INT64_MIN, INT64_MAX);
         std::exit(0);
