@@ -13,6 +13,7 @@
 
 void malen(spieltafel::Spieltafel& brett);
 void schlange(spieltafel::Spieltafel& brett);
+void pong(spieltafel::Spieltafel& brett);
 
 namespace {
 
@@ -210,6 +211,66 @@ TEST(Schlange, TheHeadMayTakeTheFieldTheTailLeavesButBitingItselfEndsTheGame) {
     spiel.schritte(
         {spiel.dy == 0 ? (spiel.kopf.zeile < 24 ? "Up" : "Down") : (spiel.kopf.spalte < 19 ? "Left" : "Right")});
     EXPECT_EQ(spiel.pruef.Titel(), "Verloren! Punkte: 2");
+}
+
+// ---- Pong -------------------------------------------------------------------------------------
+
+TEST(Pong, ThePaddleDraggedAnywhereMovesOnlySidewaysAndStaysInsideTheFrame) {
+    Pruefbrett pruef(pong);
+    ASSERT_EQ(pruef.Figur("schlaeger").Y, 470);
+    // clang-format off
+    const struct Fall { std::int64_t x, y, sollX; } faelle[] = {
+        {300, 200, 270},  // up and right: the centre follows sideways only
+        {100, 499, 70},   // down and left
+        {500, 100, 338},  // beyond the right frame
+        {-80, 474, 1},    // beyond the left frame
+    };
+    // clang-format on
+    for (const Fall& f : faelle) {
+        pruef.ZieheNach("schlaeger", f.x, f.y);
+        EXPECT_EQ(pruef.Figur("schlaeger").X, f.sollX) << f.x << ", " << f.y;
+        EXPECT_EQ(pruef.Figur("schlaeger").Y, 470) << f.x << ", " << f.y;
+    }
+}
+
+// The ball, the one filled circle on the board.
+spieltafel::Figurangabe ball(const Pruefbrett& pruef) {
+    for (const spieltafel::Figurangabe& f : pruef.Figuren()) {
+        if (f.Art == "vollkreis") return f;
+    }
+    ADD_FAILURE() << "no ball on the board";
+    return {};
+}
+
+TEST(Pong, TheBallBouncesOffTheWallsAndThePaddleAndAMissCounts) {
+    Pruefbrett pruef(pong, 5);
+    EXPECT_EQ(pruef.Titel(), "Punkte: 0  Verpasst: 0");
+    // The paddle is held under the ball: it falls, comes back up off the paddle, off the top, and
+    // again, and never leaves the board's columns.
+    std::int64_t vorigY = ball(pruef).Y;
+    int wenden = 0;
+    for (int n = 0; n < 1000 && wenden < 4; ++n) {
+        const spieltafel::Figurangabe b = ball(pruef);
+        ASSERT_GE(b.X, 0);
+        ASSERT_LE(b.X + 12, 398);
+        if (b.Y > 400 && b.Y < 460) pruef.ZieheNach("schlaeger", b.MitteX, 474);
+        pruef.Vergehen(20);
+        const std::int64_t y = ball(pruef).Y;
+        if ((y - vorigY) * (b.Y - vorigY) < 0 || (n > 0 && (y - b.Y) * (b.Y - vorigY) < 0)) ++wenden;
+        vorigY = b.Y;
+    }
+    EXPECT_GE(wenden, 4) << "the ball did not come back twice";
+    EXPECT_EQ(pruef.Titel(), "Punkte: 2  Verpasst: 0");
+    // The paddle out of the way: the ball falls past it and starts again at the top.
+    pruef.ZieheNach("schlaeger", ball(pruef).MitteX < 200 ? 360 : 40, 474);
+    for (int n = 0; n < 1000 && pruef.Titel() == "Punkte: 2  Verpasst: 0"; ++n) pruef.Vergehen(20);
+    EXPECT_EQ(pruef.Titel(), "Punkte: 2  Verpasst: 1");
+    pruef.Vergehen(20);
+    EXPECT_EQ(ball(pruef).Y, 33) << "the ball did not start again at the top";
+    std::vector<std::string> ausgabe = pruef.Ausgabe();
+    std::erase_if(ausgabe, [](const std::string& zeile) { return zeile.rfind("Punkte: ", 0) != 0; });
+    EXPECT_EQ(ausgabe,
+              (std::vector<std::string>{"Punkte: 1  Verpasst: 0", "Punkte: 2  Verpasst: 0", "Punkte: 2  Verpasst: 1"}));
 }
 
 }  // namespace
