@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the library and starts a game: skripte/spielen.sh [zielwurf|fangen|memory|erste_figuren]
+# Builds the library and starts a game: skripte/spielen.sh [zielwurf|fangen|memory|malen|schlange|pong|erste_figuren]
 # (zielwurf when none is named).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 spiel=${1:-zielwurf}
 case "$spiel" in
   zielwurf) programm=build/release/zielwurf/zielwurf ;;
-  fangen | memory | erste_figuren) programm="build/release/beispiele/$spiel" ;;
+  fangen | memory | malen | schlange | pong | erste_figuren) programm="build/release/beispiele/$spiel" ;;
   *)
-    echo "spielen.sh: no game called \"$spiel\"; there are zielwurf, fangen, memory and erste_figuren" >&2
+    echo "spielen.sh: no game called \"$spiel\"; there are zielwurf, fangen, memory, malen, schlange, pong and erste_figuren" >&2
     exit 2
     ;;
 esac
