@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -125,8 +126,18 @@ TEST(Zufall, SameSeedSameSequence) {
 // and writes its first number to a file of its own.
 TEST(Zufall, UnseededDiffersFromRunToRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Names of this run's own: runs of other builds may share the temporary folder.
-    const std::string lauf = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Names of this run's own: runs of other builds may share the temporary folder. The child that
+    // a death test starts runs this test anew, so the name is handed to it in the environment.
+    const char* const name = "SPIELTAFEL_TEST_ZUFALL_LAUF";
+    if (std::getenv(name) == nullptr) {
+        const std::string neu = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+#ifdef _WIN32
+        _putenv_s(name, neu.c_str());
+#else
+        setenv(name, neu.c_str(), 1);
+#endif
+    }
+    const std::string lauf = std::getenv(name);
     const auto datei = [&](int i) { return testing::TempDir() + "zufall_ungesaet_" + lauf + "_" + std::to_string(i); };
     const auto ersteZahl = [](const std::string& pfad) {
         std::ofstream(pfad) << Spieltafel::Zufall(INT64_MIN, INT64_MAX);
