@@ -6,10 +6,11 @@
 # and "survived" when every test passed; a mutant that survives either gets a test or is one that
 # changes no behaviour. The working tree is never touched.
 #
-#   skripte/mutanten.sh [revision]
+#   skripte/mutanten.sh [revision [text]]    (text: only the mutants whose line holds it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 revision=${1:-HEAD}
+auswahl=${2:-}
 jobs=8
 
 # file @@ exact text to find (once in the file) @@ its replacement @@ what the change breaks
@@ -17,7 +18,7 @@ mutanten=$(
     cat <<'EOF'
 spieltafel/src/bild.cpp @@ if (alles || stand.Zoom != gezeigterZoom || breite @@ if (alles || breite @@ a zoom change alone rebuilds the picture
 spieltafel/src/bild.cpp @@ umschlag * (zellen[i] != 0 ? 1U : 0U) @@ umschlag * (zellen[i] != 0 ? 0U : 0U) @@ a set cell shows black
-spieltafel/src/bild.cpp @@         if (IstRahmen(1, y)) { @@         if (false) { @@ the frame rows are black across the raster
+spieltafel/src/bild.cpp @@ if (IstRahmen(1, y)) { @@ if (IstRahmen(1, y + 1)) { @@ the frame rows are black across the raster
 spieltafel/src/bild.cpp @@ std::upper_bound(spalten.begin(), spalten.end(), x1) @@ std::lower_bound(spalten.begin(), spalten.end(), x1) @@ the changed box's last column is rebuilt
 spieltafel/src/bild.cpp @@ for (std::size_t xx = deckungsgleich; @@ for (std::size_t xx = deckungsgleich + 1; @@ every raster column of a row is written
 spieltafel/src/zellbuch.cpp @@         aenderungen[1].kasten.Vereinige(aenderungen[0].kasten); @@  @@ a reader more than 16 changes behind gets the oldest change
@@ -92,6 +93,7 @@ nummer=0
 while IFS= read -r zeile; do
     [[ -z $zeile ]] && continue
     nummer=$((nummer + 1))
+    [[ $zeile == *"$auswahl"* ]] || continue
     datei=${zeile%% @@ *}
     rest=${zeile#* @@ }
     suche=${rest%% @@ *}
