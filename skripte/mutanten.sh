@@ -6,7 +6,8 @@
 # and "survived" when every test passed; a mutant that survives either gets a test or is one that
 # changes no behaviour. The working tree is never touched.
 #
-#   skripte/mutanten.sh [revision [text]]    (text: only the mutants whose line holds it)
+#   skripte/mutanten.sh [revision [pattern]]    (pattern: only the mutants whose line matches it,
+#                                                an extended regular expression)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 revision=${1:-HEAD}
@@ -93,7 +94,7 @@ nummer=0
 while IFS= read -r zeile; do
     [[ -z $zeile ]] && continue
     nummer=$((nummer + 1))
-    [[ $zeile == *"$auswahl"* ]] || continue
+    [[ $zeile =~ $auswahl ]] || continue
     datei=${zeile%% @@ *}
     rest=${zeile#* @@ }
     suche=${rest%% @@ *}
