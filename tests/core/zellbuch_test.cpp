@@ -203,7 +203,9 @@ TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
     auto ball = NewKreis(50, 60, 10);
     mal.NeuesElementHinzu(std::make_shared<MausInterface>(), "ball", ball);
     Matrix kopie;
+    kopie.Punkte[200][250] = true;  // a first copy takes every cell, whatever its matrix held
     std::uint64_t nummer = mal.KopiereAenderungen(kopie, 0).Nummer;
+    EXPECT_TRUE(kopie == zellen(mal)) << "the first copy";
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{51, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
         mal.VerschiebeObjektNach(ball, x, y);
         const Zellstand stand = mal.KopiereAenderungen(kopie, nummer);
