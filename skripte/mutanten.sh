@@ -29,7 +29,7 @@ spieltafel/src/zellbuch.cpp @@     if (seit == 0) { @@     if (seit == ~std::uin
 spieltafel/src/zellbuch.cpp @@ --n == 0; @@ --n == 1; @@ a cell no drawing covers any more is cleared
 spieltafel/src/zellbuch.cpp @@         gezaehlt = false; @@         gezaehlt = true; @@ the counts are made again after a redraw from blank
 spieltafel/src/zellbuch.cpp @@         matrix = std::make_shared<Matrix>(*matrix); @@  @@ a matrix handed out is never written again
-spieltafel/src/zellbuch.cpp @@     abgewischt = true; @@  @@ wiping clears the cells
+spieltafel/src/zellbuch.cpp @@ if (s->zeichnungen.size() != 1 || !gleich(s->zeichnungen.front(), neu)) { @@ if (s->zeichnungen.size() != 1) { @@ a changed figure is drawn anew at a full redraw
 spieltafel/src/eingabe.cpp @@ std::floor(static_cast<double>(p) + 0.5) @@ std::floor(static_cast<double>(p)) @@ a release rounds to the nearest unit
 spieltafel/src/eingabe.cpp @@ return gerundet >= 0 && gerundet < groesse; @@ return gerundet >= 0 && gerundet <= groesse; @@ a release past the region's far edge is outside
 spieltafel/src/eingabe.cpp @@         nachZiehen = true; @@         nachZiehen = false; @@ no release after a drag is a tap
@@ -42,7 +42,7 @@ spieltafel/src/malflaeche.cpp @@     if (unten && it == gehalteneTasten.end()) {
 spieltafel/src/malflaeche.cpp @@         befreit = std::exchange(dragging, false); @@         befreit = false; @@ the first tap after a drag only frees the surface
 spieltafel/src/malflaeche.cpp @@     zugVerworfen = zugLaeuft && dragging; @@     zugVerworfen = false; @@ a drag whose figure was taken off moves nothing more
 spieltafel/src/malflaeche.cpp @@ kandidat) == klickbar.end()) { @@ kandidat) == klickbar.end() && false) { @@ a figure taken off in MitMausAngeklickt is not grabbed
-spieltafel/src/malflaeche.cpp @@ buch->AenderungenSeit(seit); @@ buch->AenderungenSeit(buch->Nummer()); @@ a reader copies the cells changed since its copy
+spieltafel/src/malflaeche.cpp @@ buch->AenderungenSeit(seit); @@ buch->AenderungenSeit(seit + 1); @@ a reader copies the cells changed since its copy
 spieltafel/src/malflaeche.cpp @@         ziel.X = std::clamp(ziel.X, kasten->second.X0, kasten->second.X1); @@  @@ a drag is held to its figure's box
 EOF
 )
@@ -117,7 +117,7 @@ EOF
         continue
     fi
     if ! baue; then
-        echo "$nummer $datei: does not build ($bricht)"
+        echo "$nummer $datei: does not build ($bricht): $(grep -m 1 -E 'error|Error' "$arbeit/bau.log")"
         fehlerhaft=$((fehlerhaft + 1))
     elif teste; then
         echo "$nummer $datei: survived ($bricht)"
