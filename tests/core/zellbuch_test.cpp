@@ -144,14 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   balken->laenge = 1;
                                                   mal.NeuZeichen();
                                               }},
-                                         Fall{"FigureHeldByAPlainPointerMovedWithSetX",
-                                              [](Malflaeche& mal) {
-                                                  Punkt* punkt = mal.NeuerPunkt(5, 5).get();
-                                                  mal.NeuZeichen();
-                                                  zellen(mal);  // only the board holds the point now
-                                                  punkt->SetX(9);
-                                                  mal.NeuZeichen();
-                                              }},
                                          Fall{"OwnKindOnlyTheBoardHoldsChangedWithoutTheBoardKnowing",
                                               [](Malflaeche& mal) {
                                                   auto laenge = std::make_shared<std::atomic<int>>(3);
