@@ -33,6 +33,7 @@ spieltafel/src/zellbuch.cpp @@ if (s->zeichnungen.size() != 1 || !gleich(s->zeic
 spieltafel/src/eingabe.cpp @@ std::floor(static_cast<double>(p) + 0.5) @@ std::floor(static_cast<double>(p)) @@ a release rounds to the nearest unit
 spieltafel/src/eingabe.cpp @@ return gerundet >= 0 && gerundet < groesse; @@ return gerundet >= 0 && gerundet <= groesse; @@ a release past the region's far edge is outside
 spieltafel/src/eingabe.cpp @@         nachZiehen = true; @@         nachZiehen = false; @@ no release after a drag is a tap
+spieltafel/src/eingabe.cpp @@ } else if (!nachZiehen && imBereich @@ } else if (imBereich @@ the last release after a drag is no tap
 spieltafel/src/eingabe.cpp @@ constexpr float ziehSchwelle = 2.0F; @@ constexpr float ziehSchwelle = 3.0F; @@ a move of 2 units makes a drag
 spieltafel/src/eingabe.cpp @@         if (e.Gehalten == RechterKnopf) { @@         if (e.Gehalten == MittlererKnopf) { @@ the right button alone never drags
 spieltafel/src/eingabe.cpp @@     if (e.Gehalten != e.Knopf) { @@     if (false) { @@ a second button belongs to the gesture under way
