@@ -708,8 +708,10 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     const auto [x, y] = ort(*kandidat->Objekt);
     {
         std::lock_guard lock(sperre);
-        // The receiver may have taken its figure off the board while it answered.
-        if (zugVerworfen || std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
+        // The receiver may have taken its figure off the board while it answered. (Whether this
+        // drag was set aside need not be asked: that happens only to a drag that has grabbed, and
+        // the steps of a drag come one at a time from one gesture recognition.)
+        if (std::find(klickbar.begin(), klickbar.end(), kandidat) == klickbar.end()) {
             return;
         }
         const Breit versatzX = Breit(bx) - x;

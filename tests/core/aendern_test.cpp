@@ -704,6 +704,7 @@ struct Entfernfall {
     char wann;  // 'S' by the program between two steps, 'V' by its receiver in a move, 'E' by the
                 // program after the drag's end, 'L' by its receiver in the release at the drag's end
     std::vector<std::string> ballFragen;
+    std::int64_t ballX;  // where the ball was left: a figure taken off the board moves no more
 };
 
 void PrintTo(const Entfernfall& f, std::ostream* os) { *os << f.name; }
@@ -736,6 +737,7 @@ TEST_P(EntferntBeimZiehen, EndsTheGestureQuietlyAndTheNextStartsFresh) {
     if (f.wann == 'E') mal.LoescheObjekt(ball);
 
     EXPECT_EQ(ballEmpfaenger->fragen, f.ballFragen);
+    EXPECT_EQ(std::make_pair(ball->GetX(), ball->GetY()), std::make_pair(f.ballX, std::int64_t{100}));
     EXPECT_TRUE(steinEmpfaenger->fragen.empty());
     EXPECT_EQ(stein->GetX(), 200);
     EXPECT_FALSE(mal.Dragging());
@@ -759,12 +761,13 @@ TEST_P(EntferntBeimZiehen, EndsTheGestureQuietlyAndTheNextStartsFresh) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Faelle, EntferntBeimZiehen,
-    testing::Values(Entfernfall{"ByTheProgramBetweenSteps", 'S', {"A ball 100 100", "V ball 100 100"}},
-                    Entfernfall{"ByItsReceiverInAMove", 'V', {"A ball 100 100", "V ball 100 100"}},
-                    Entfernfall{"ByTheProgramAfterTheEnd", 'E', {"A ball 100 100", "V ball 100 100", "L ball 110 100"}},
+    testing::Values(Entfernfall{"ByTheProgramBetweenSteps", 'S', {"A ball 100 100", "V ball 100 100"}, 110},
+                    // Its receiver said yes to the move, but the ball is gone: the move is not made.
+                    Entfernfall{"ByItsReceiverInAMove", 'V', {"A ball 100 100", "V ball 100 100"}, 100},
+                    Entfernfall{"ByTheProgramAfterTheEnd", 'E', {"A ball 100 100", "V ball 100 100", "L ball 110 100"}, 110},
                     // A memory game takes a found pair off the board when it is let go.
                     Entfernfall{"ByItsReceiverInTheRelease", 'L',
-                                {"A ball 100 100", "V ball 100 100", "L ball 110 100"}}),
+                                {"A ball 100 100", "V ball 100 100", "L ball 110 100"}, 110}),
     [](const testing::TestParamInfo<Entfernfall>& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -78,10 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         Gestenfall{"the middle button drags; the pressed point ends under the released pointer",
                    {{'P', 110, 110, M, M}, {'M', 115, 110, N, M}, {'R', 115, 110, M, N}},
                    {"A f 100 100", "L f 100 100"}, {105, 100}},
+        // After a drag no release is a tap: the tap that follows only frees the surface, the next one asks.
         Gestenfall{"a second button during a gesture belongs to it; the first release ends the drag",
                    {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'P', 115, 110, R, L | R},
-                    {'R', 115, 110, R, L}, {'R', 115, 110, L, N}},
-                   {"A f 100 100", "L f 100 100"}, {105, 100}},
+                    {'R', 115, 110, R, L}, {'R', 115, 110, L, N},
+                    {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
+                   {"A f 100 100", "L f 100 100", "A f 105 100", "L f 105 100"}, {105, 100}},
+        Gestenfall{"the drag's own button released first: the last release is no tap",
+                   {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'P', 115, 110, R, L | R},
+                    {'R', 115, 110, L, R}, {'R', 115, 110, R, N},
+                    {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
+                   {"A f 100 100", "L f 100 100", "A f 105 100", "L f 105 100"}, {105, 100}},
+        Gestenfall{"a middle-button drag with the left pressed during it: the last release is no tap",
+                   {{'P', 110, 110, M, M}, {'M', 115, 110, N, M}, {'P', 115, 110, L, M | L},
+                    {'R', 115, 110, M, L}, {'R', 115, 110, L, N},
+                    {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
+                   {"A f 100 100", "L f 100 100", "A f 105 100", "L f 105 100"}, {105, 100}},
         Gestenfall{"a drag's release is no tap; a tap after it frees the surface, the next one asks",
                    {{'P', 110, 110, L, L}, {'M', 115, 110, N, L}, {'R', 115, 110, L, N},
                     {'P', 110, 110, L, L}, {'R', 110, 110, L, N}, {'P', 110, 110, L, L}, {'R', 110, 110, L, N}},
@@ -91,6 +103,33 @@ INSTANTIATE_TEST_SUITE_P(
         Gestenfall{"a move without a press does nothing", {{'M', 130, 130, N, L}, {'R', 130, 130, L, N}}, {},
                    {100, 100}}));
 // clang-format on
+
+struct Randfall {
+    float x;
+    bool getippt;
+};
+
+void PrintTo(const Randfall& f, std::ostream* os) { *os << "released at " << f.x; }
+
+class Bereichsrand : public testing::TestWithParam<Randfall> {};
+
+// Whether a release is inside the board region (400 units wide) is decided at the nearest unit,
+// halves upward: a release just off an edge is on it. A bar across the whole width and beyond
+// tells whether the release tapped.
+TEST_P(Bereichsrand, AReleaseRoundsToTheNearestUnit) {
+    const Randfall& f = GetParam();
+    auto mal = NewMalflaeche();
+    auto empfaenger = std::make_shared<Aufzeichner>();
+    mal->NeuesRechteckInteraktiv(empfaenger, "balken", -10, 100, 420, 40);
+    Gestenerkennung gesten(mal);
+    gesten.Gedrueckt({f.x, 120, L, L});
+    gesten.Losgelassen({f.x, 120, L, N}, 400, 500);
+    EXPECT_EQ(!empfaenger->fragen.empty(), f.getippt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, Bereichsrand,
+                         testing::Values(Randfall{-0.3F, true}, Randfall{-0.5F, true}, Randfall{-0.6F, false},
+                                         Randfall{399.4F, true}, Randfall{399.6F, false}));
 
 // A quick first move: a real mouse reports it as one jump, often off the figure that was pressed.
 struct Wurffall {

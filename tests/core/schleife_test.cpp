@@ -60,6 +60,20 @@ TEST(TasteUnten, HeldFromPressToReleaseAndAllReleasedWhenTheWindowLosesTheFocus)
     EXPECT_FALSE(mal.TasteUnten("A"));
 }
 
+// The keys without a name of their own are all called "": that name is held like any other, and
+// asking for it is no mistake to be told.
+TEST(TasteUnten, TheKeysWithoutANameAreHeldAsTheEmptyName) {
+    Malflaeche mal;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mal.TasteUnten(""));
+    mal.HalteTaste("", true);
+    EXPECT_TRUE(mal.TasteUnten(""));
+    EXPECT_FALSE(mal.TasteUnten("A"));
+    mal.HalteTaste("", false);
+    EXPECT_FALSE(mal.TasteUnten(""));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Mistakes that compile but do nothing are told on standard error: a wrong key name once per name,
 // a figure registered twice once per board.
 TEST(Fehlerhinweise, ANameNoKeyHasAndAFigureRegisteredTwice) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <spieltafel/spieltafel.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bild.h"
@@ -35,6 +37,20 @@ public:
     void Zeichnen(Matrix& m) const override {
         for (int i = 0; i < laenge; ++i) m.setzePunkt(GetX() + i, GetY());
     }
+};
+
+// A figure of a program's own kind whose length the program changes through a value it shares,
+// with no pointer to the figure left: only a redraw that asks the figure sees the change.
+class Stab : public Punkt {
+public:
+    Stab(std::int64_t x, std::int64_t y, std::shared_ptr<std::atomic<int>> laenge)
+        : Punkt(x, y), laenge(std::move(laenge)) {}
+    void Zeichnen(Matrix& m) const override {
+        for (int i = 0; i < *laenge; ++i) m.setzePunkt(GetX(), GetY() + i);
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> laenge;
 };
 
 struct Fall {
@@ -128,6 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   balken->laenge = 1;
                                                   mal.NeuZeichen();
                                               }},
+                                         Fall{"OwnKindOnlyTheBoardHoldsChangedWithoutTheBoardKnowing",
+                                              [](Malflaeche& mal) {
+                                                  auto laenge = std::make_shared<std::atomic<int>>(3);
+                                                  mal.Hinzu(std::make_shared<Stab>(40, 40, laenge));
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  *laenge = 9;
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  *laenge = 2;
+                                                  mal.NeuZeichen();
+                                              }},
                                          Fall{"FiguresFarOffTheBoardAndAcrossIt",
                                               [](Malflaeche& mal) {
                                                   auto linie = mal.NeueLinie(INT64_MIN + 1, 0, INT64_MAX, 499);
@@ -166,7 +194,12 @@ TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
     mal.NeuesRechteck(0, 0, 399, 499);
     auto ball = NewKreis(50, 60, 10);
     mal.NeuesElementHinzu(std::make_shared<MausInterface>(), "ball", ball);
+    // A first copy takes every cell, whatever its matrix held, also from a board nothing changed.
     Matrix kopie;
+    kopie.Punkte[200][250] = true;
+    Malflaeche leer;
+    leer.KopiereAenderungen(kopie, 0);
+    EXPECT_TRUE(kopie == zellen(leer)) << "the first copy of an unchanged board";
     std::uint64_t nummer = mal.KopiereAenderungen(kopie, 0).Nummer;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{51, 60}, {120, 300}, {-5, 495}, {390, 0}, {390, 0}}) {
         mal.VerschiebeObjektNach(ball, x, y);
@@ -215,6 +248,45 @@ TEST(Bildbauer, UpdatingFromTheChangedCellsGivesTheFullPicture) {
             EXPECT_EQ(aussen, 0) << "pixels changed outside the box, zoom " << zoom << ", ball at " << x << "," << y;
         }
     }
+}
+
+// The picture a builder makes from nothing, for comparison.
+std::vector<std::uint32_t> neuGebaut(const Malflaeche& mal, int breite, int hoehe) {
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+    Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
+    return bild;
+}
+
+// The boxes of the last 16 changes are kept apart and older ones merged: a builder more changes
+// behind than that still gets the cells of the oldest change it missed.
+TEST(Bildbauer, ABuilderMoreChangesBehindThanAreKeptGetsEveryChangedCell) {
+    Malflaeche mal;
+    const int breite = 400;
+    const int hoehe = 510;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+    Bildbauer bauer;
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, true);
+    for (int i = 0; i < 17; ++i) mal.NeuesRechteck(10 + 20 * i, 10 + 25 * i, 5, 5);
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, false);
+    EXPECT_TRUE(bild == neuGebaut(mal, breite, hoehe));
+    EXPECT_EQ(bild[15 * breite + 10], BildSchwarz) << "the first square, placed 17 changes ago";
+}
+
+// A zoom change alone changes no cell, yet every pixel shows another cell: the whole picture is
+// built anew at the new zoom.
+TEST(Bildbauer, AZoomChangeAloneRebuildsTheWholePicture) {
+    Malflaeche mal;
+    mal.NeuesRechteck(10, 10, 300, 400);
+    mal.Hinzu(NewKreis(50, 60, 10));
+    const int breite = 700;
+    const int hoehe = 900;
+    std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
+    Bildbauer bauer;
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, true);
+    mal.setzeZoom(1.7F);
+    const Bildkasten kasten = bauer.Aktualisiere(mal, breite, hoehe, bild.data(), breite, false);
+    EXPECT_TRUE(bild == neuGebaut(mal, breite, hoehe));
+    EXPECT_EQ(std::make_tuple(kasten.X, kasten.Y, kasten.Breite, kasten.Hoehe), std::make_tuple(0, 0, breite, hoehe));
 }
 
 }  // namespace
