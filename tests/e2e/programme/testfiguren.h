@@ -3,7 +3,7 @@
 // The figures that the picture test program places, and that the test places again on a board of
 // its own without a window to know the expected picture. They reach into every corner that can go
 // wrong on the way to the screen: both frame lines, cells off the board on each side, the font's
-// every glyph, a single cell and a registered figure.
+// every glyph (the German letters too), filled figures, a single cell and a registered figure.
 
 #include <memory>
 #include <string>
@@ -32,6 +32,10 @@ inline void PlatziereTestfiguren(spieltafel::Spieltafel& brett) {
     brett.NeuerText(10, 230, alleZeichen.substr(0, 48));
     brett.NeuerText(10, 242, alleZeichen.substr(48));
     brett.NeuerText(370, 300, "abgeschnitten");
+    // The German letters of the font, and the filled figures.
+    brett.NeuerText(10, 270, "Gr\u00fc\u00dfe: \u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df");
+    brett.NeuesVollrechteck(362, 60, 30, 20);
+    brett.NeuerVollkreis(362, 100, 15);
     brett.Mal->Hinzu(std::make_shared<spieltafel::Punkt>(200, 320));
     brett.Mal->Hinzu(std::make_shared<spieltafel::Punkt>(398, 1));
     brett.NeuerKreisInteraktiv(std::make_shared<Einverstanden>(), "kugel", 100, 380, 25);
