@@ -17,34 +17,34 @@ jobs=8
 # file @@ exact text to find (once in the file) @@ its replacement @@ what the change breaks
 mutanten=$(
     cat <<'EOF'
-spieltafel/src/bild.cpp @@ if (alles || stand.Zoom != gezeigterZoom || breite @@ if (alles || breite @@ a zoom change alone rebuilds the picture
-spieltafel/src/bild.cpp @@ umschlag * (zellen[i] != 0 ? 1U : 0U) @@ umschlag * (zellen[i] != 0 ? 0U : 0U) @@ a set cell shows black
-spieltafel/src/bild.cpp @@ if (IstRahmen(1, y)) { @@ if (IstRahmen(1, y + 1)) { @@ the frame rows are black across the raster
-spieltafel/src/bild.cpp @@ std::upper_bound(spalten.begin(), spalten.end(), x1) @@ std::lower_bound(spalten.begin(), spalten.end(), x1) @@ the changed box's last column is rebuilt
-spieltafel/src/bild.cpp @@ for (std::size_t xx = deckungsgleich; @@ for (std::size_t xx = deckungsgleich + 1; @@ every raster column of a row is written
-spieltafel/src/zellbuch.cpp @@         aenderungen[1].kasten.Vereinige(aenderungen[0].kasten); @@  @@ a reader more than 16 changes behind gets the oldest change
-spieltafel/src/zellbuch.cpp @@     for (const Geo* figur : gemeldet) { @@     for (const Geo* figur : std::vector<const Geo*>{}) { @@ a figure moved with SetX tells the board
-spieltafel/src/zellbuch.cpp @@         if (s->art != nullptr && nurDasBrett(*s, selektiert)) { @@         if (nurDasBrett(*s, selektiert)) { @@ a program's own kind is drawn anew at every redraw
-spieltafel/src/zellbuch.cpp @@     if (seit == 0) { @@     if (seit == ~std::uint64_t{0}) { @@ a first copy takes every cell
-spieltafel/src/zellbuch.cpp @@ --n == 0; @@ --n == 1; @@ a cell no drawing covers any more is cleared
-spieltafel/src/zellbuch.cpp @@         gezaehlt = false; @@         gezaehlt = true; @@ the counts are made again after a redraw from blank
-spieltafel/src/zellbuch.cpp @@         matrix = std::make_shared<Matrix>(*matrix); @@  @@ a matrix handed out is never written again
-spieltafel/src/zellbuch.cpp @@ if (s->zeichnungen.size() != 1 || !gleich(s->zeichnungen.front(), neu)) { @@ if (s->zeichnungen.size() != 1) { @@ a changed figure is drawn anew at a full redraw
-spieltafel/src/eingabe.cpp @@ std::floor(static_cast<double>(p) + 0.5) @@ std::floor(static_cast<double>(p)) @@ a release rounds to the nearest unit
-spieltafel/src/eingabe.cpp @@ return gerundet >= 0 && gerundet < groesse; @@ return gerundet >= 0 && gerundet <= groesse; @@ a release past the region's far edge is outside
-spieltafel/src/eingabe.cpp @@         nachZiehen = true; @@         nachZiehen = false; @@ no release after a drag is a tap
-spieltafel/src/eingabe.cpp @@ } else if (!nachZiehen && imBereich @@ } else if (imBereich @@ the last release after a drag is no tap
-spieltafel/src/eingabe.cpp @@ constexpr float ziehSchwelle = 2.0F; @@ constexpr float ziehSchwelle = 3.0F; @@ a move of 2 units makes a drag
-spieltafel/src/eingabe.cpp @@         if (e.Gehalten == RechterKnopf) { @@         if (e.Gehalten == MittlererKnopf) { @@ the right button alone never drags
-spieltafel/src/eingabe.cpp @@     if (e.Gehalten != e.Knopf) { @@     if (false) { @@ a second button belongs to the gesture under way
-spieltafel/src/eingabe.cpp @@         if (e.X != letzteX || e.Y != letzteY) { @@         if (false) { @@ a drag's figure ends under the released pointer
-spieltafel/src/malflaeche.cpp @@             return;  // taken off the board while its receiver answered @@             (void)0; @@ a figure taken off in MitMausVerschoben does not move
-spieltafel/src/malflaeche.cpp @@     if (unten && it == gehalteneTasten.end()) { @@     if (unten && it == gehalteneTasten.end() && !name.empty()) { @@ the keys without a name are held as ""
-spieltafel/src/malflaeche.cpp @@         befreit = std::exchange(dragging, false); @@         befreit = false; @@ the first tap after a drag only frees the surface
-spieltafel/src/malflaeche.cpp @@     zugVerworfen = zugLaeuft && dragging; @@     zugVerworfen = false; @@ a drag whose figure was taken off moves nothing more
-spieltafel/src/malflaeche.cpp @@ kandidat) == klickbar.end()) { @@ kandidat) == klickbar.end() && false) { @@ a figure taken off in MitMausAngeklickt is not grabbed
-spieltafel/src/malflaeche.cpp @@ buch->AenderungenSeit(seit); @@ buch->AenderungenSeit(seit + 1); @@ a reader copies the cells changed since its copy
-spieltafel/src/malflaeche.cpp @@         ziel.X = std::clamp(ziel.X, kasten->second.X0, kasten->second.X1); @@  @@ a drag is held to its figure's box
+spieltafel/src/flaeche/bild.cpp @@ if (alles || stand.Zoom != gezeigterZoom || breite @@ if (alles || breite @@ a zoom change alone rebuilds the picture
+spieltafel/src/flaeche/bild.cpp @@ umschlag * (zellen[i] != 0 ? 1U : 0U) @@ umschlag * (zellen[i] != 0 ? 0U : 0U) @@ a set cell shows black
+spieltafel/src/flaeche/bild.cpp @@ if (IstRahmen(1, y)) { @@ if (IstRahmen(1, y + 1)) { @@ the frame rows are black across the raster
+spieltafel/src/flaeche/bild.cpp @@ std::upper_bound(spalten.begin(), spalten.end(), x1) @@ std::lower_bound(spalten.begin(), spalten.end(), x1) @@ the changed box's last column is rebuilt
+spieltafel/src/flaeche/bild.cpp @@ for (std::size_t xx = deckungsgleich; @@ for (std::size_t xx = deckungsgleich + 1; @@ every raster column of a row is written
+spieltafel/src/flaeche/zellbuch.cpp @@         aenderungen[1].kasten.Vereinige(aenderungen[0].kasten); @@  @@ a reader more than 16 changes behind gets the oldest change
+spieltafel/src/flaeche/zellbuch.cpp @@     for (const Geo* figur : gemeldet) { @@     for (const Geo* figur : std::vector<const Geo*>{}) { @@ a figure moved with SetX tells the board
+spieltafel/src/flaeche/zellbuch.cpp @@         if (s->art != nullptr && nurDasBrett(*s, selektiert)) { @@         if (nurDasBrett(*s, selektiert)) { @@ a program's own kind is drawn anew at every redraw
+spieltafel/src/flaeche/zellbuch.cpp @@     if (seit == 0) { @@     if (seit == ~std::uint64_t{0}) { @@ a first copy takes every cell
+spieltafel/src/flaeche/zellbuch.cpp @@ --n == 0; @@ --n == 1; @@ a cell no drawing covers any more is cleared
+spieltafel/src/flaeche/zellbuch.cpp @@         gezaehlt = false; @@         gezaehlt = true; @@ the counts are made again after a redraw from blank
+spieltafel/src/flaeche/zellbuch.cpp @@         matrix = std::make_shared<Matrix>(*matrix); @@  @@ a matrix handed out is never written again
+spieltafel/src/flaeche/zellbuch.cpp @@ if (s->zeichnungen.size() != 1 || !gleich(s->zeichnungen.front(), neu)) { @@ if (s->zeichnungen.size() != 1) { @@ a changed figure is drawn anew at a full redraw
+spieltafel/src/eingabe/eingabe.cpp @@ std::floor(static_cast<double>(p) + 0.5) @@ std::floor(static_cast<double>(p)) @@ a release rounds to the nearest unit
+spieltafel/src/eingabe/eingabe.cpp @@ return gerundet >= 0 && gerundet < groesse; @@ return gerundet >= 0 && gerundet <= groesse; @@ a release past the region's far edge is outside
+spieltafel/src/eingabe/eingabe.cpp @@         nachZiehen = true; @@         nachZiehen = false; @@ no release after a drag is a tap
+spieltafel/src/eingabe/eingabe.cpp @@ } else if (!nachZiehen && imBereich @@ } else if (imBereich @@ the last release after a drag is no tap
+spieltafel/src/eingabe/eingabe.cpp @@ constexpr float ziehSchwelle = 2.0F; @@ constexpr float ziehSchwelle = 3.0F; @@ a move of 2 units makes a drag
+spieltafel/src/eingabe/eingabe.cpp @@         if (e.Gehalten == RechterKnopf) { @@         if (e.Gehalten == MittlererKnopf) { @@ the right button alone never drags
+spieltafel/src/eingabe/eingabe.cpp @@     if (e.Gehalten != e.Knopf) { @@     if (false) { @@ a second button belongs to the gesture under way
+spieltafel/src/eingabe/eingabe.cpp @@         if (e.X != letzteX || e.Y != letzteY) { @@         if (false) { @@ a drag's figure ends under the released pointer
+spieltafel/src/flaeche/malflaeche.cpp @@             return;  // taken off the board while its receiver answered @@             (void)0; @@ a figure taken off in MitMausVerschoben does not move
+spieltafel/src/flaeche/malflaeche.cpp @@     if (unten && it == gehalteneTasten.end()) { @@     if (unten && it == gehalteneTasten.end() && !name.empty()) { @@ the keys without a name are held as ""
+spieltafel/src/flaeche/malflaeche.cpp @@         befreit = std::exchange(dragging, false); @@         befreit = false; @@ the first tap after a drag only frees the surface
+spieltafel/src/flaeche/malflaeche.cpp @@     zugVerworfen = zugLaeuft && dragging; @@     zugVerworfen = false; @@ a drag whose figure was taken off moves nothing more
+spieltafel/src/flaeche/malflaeche.cpp @@ kandidat) == klickbar.end()) { @@ kandidat) == klickbar.end() && false) { @@ a figure taken off in MitMausAngeklickt is not grabbed
+spieltafel/src/flaeche/malflaeche.cpp @@ buch->AenderungenSeit(seit); @@ buch->AenderungenSeit(seit + 1); @@ a reader copies the cells changed since its copy
+spieltafel/src/flaeche/malflaeche.cpp @@         ziel.X = std::clamp(ziel.X, kasten->second.X0, kasten->second.X1); @@  @@ a drag is held to its figure's box
 EOF
 )
 

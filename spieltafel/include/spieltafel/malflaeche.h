@@ -106,7 +106,7 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
 /// The board point of a device position p: p / zoom in 32-bit arithmetic, truncated toward zero.
 std::int64_t Brettpunkt(float p, float zoom) noexcept;
 
-// The surface's book of its cells (spieltafel/src/zellbuch.h).
+// The surface's book of its cells (spieltafel/src/flaeche/zellbuch.h).
 class Zellbuch;
 
 /// The drawing surface: its figures, its picture and the pointer, wheel and key handlers.
