@@ -14,6 +14,7 @@
 
 #include "ja_sager.h"
 
+#include "brettseite.h"
 #include "fenster.h"
 
 namespace {
@@ -30,7 +31,7 @@ void sende(QWidget* ziel, QEvent::Type typ, QPointF p, Qt::MouseButton knopf, Qt
 // as closing it would make it do.
 template <class Messung>
 void imFenster(benchmark::State& state, std::int64_t kreise, int zoom, Messung messe) {
-    Spieltafel brett;
+    Brettseite brett;
     brett.NeuesRechteck(120, 200, 40, 40);
     brett.NeuerKreisInteraktiv(std::make_shared<JaSager>(), "egal", 50, 300, 10);
     for (std::int64_t i = 0; i < kreise; ++i) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "brettseite.h"
 #include "zahl.h"
 #include "zoom.h"
 
@@ -225,7 +226,7 @@ public:
     }
 
 private:
-    Spieltafel brett;
+    Brettseite brett;
     Feld feld;
     Fensterzaehler fenster;
 };

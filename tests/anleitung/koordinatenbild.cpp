@@ -15,6 +15,8 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
+
 namespace {
 
 constexpr float zoom = 2.0F;
@@ -68,7 +70,7 @@ void zeichneFiguren(spieltafel::Spieltafel& brett) {
 }
 
 QImage bild() {
-    spieltafel::Spieltafel brett;
+    spieltafel::Brettseite brett;
     zeichneFiguren(brett);
     const spieltafel::Bildstand stand{brett.Mal->Matrix(), zoom};
     const int breite = static_cast<int>(spieltafel::BrettBreite * zoom);

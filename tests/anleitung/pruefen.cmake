@@ -120,12 +120,12 @@ if(anzahl_fragmente GREATER 0)
 endif()
 file(WRITE ${quellen}/CMakeLists.txt "${projekt}\n# The guide's other examples.\n${programme}")
 
-# Every member function of the board that a program calls (the public part of class Spieltafel up
-# to what the window, start-up and the tests use) is called in some example.
+# Every member function of the board that a program calls (the public part of class Spieltafel,
+# which ends where the library's own side begins) is called in some example.
 file(READ ${KOPF} kopf)
 string(FIND "${kopf}" "class Spieltafel {" anfang)
 string(SUBSTRING "${kopf}" ${anfang} -1 kopf)
-string(FIND "${kopf}" "// ---- What the window, start-up and the tests use" ende)
+string(FIND "${kopf}" "\nprotected:" ende)
 if(ende EQUAL -1)
   string(FIND "${kopf}" "\nprivate:" ende)
 endif()

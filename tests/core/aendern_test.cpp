@@ -11,6 +11,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
 #include "gemeinsam/aufzeichner.h"
 #include "gemeinsam/zellen.h"
 
@@ -83,7 +84,7 @@ class Platzieren : public testing::TestWithParam<Platzierfall> {};
 // What comes back is the very figure on the board: removing it takes its cells away again.
 TEST_P(Platzieren, GivesBackTheFigureItDrew) {
     const Platzierfall& f = GetParam();
-    Spieltafel brett;
+    Brettseite brett;
     Zaehler zaehler;
     brett.Mal->SetzeRaster(&zaehler);
     auto empfaenger = std::make_shared<Aufzeichner>();
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Filled figures keep their cells right as they are dragged over each other, step by step.
 TEST(Vollfiguren, ADraggedFilledBallOverAFilledBlockLeavesExactlyTheirCells) {
-    Spieltafel brett;
+    Brettseite brett;
     brett.NeuesVollrechteck(100, 100, 40, 20);
     auto ball = brett.NeuerVollkreisInteraktiv(std::make_shared<Aufzeichner>(), "ball", 60, 90, 10);
     brett.Mal->Dragged({70, 100}, {70, 100});
@@ -583,7 +584,7 @@ public:
 };
 
 TEST(Abwischen, LeavesTheBlankBoardEndsTheDragAndKeepsListenersZoomAndStopwatch) {
-    Spieltafel brett;
+    Brettseite brett;
     Malflaeche& mal = *brett.Mal;
     auto hoerer = std::make_shared<Hoerer>();
     brett.WillTasteninfo(hoerer);
@@ -680,7 +681,7 @@ TEST(SetZeichnen, WhileHeldNothingIsDrawnAndResumingRedrawsOnce) {
 }
 
 TEST(SetZeichnen, WipingWhileHeldShowsTheBlankBoardOnResuming) {
-    Spieltafel brett;
+    Brettseite brett;
     Zaehler zaehler;
     brett.Mal->SetzeRaster(&zaehler);
     brett.NeuesRechteck(10, 10, 10, 10);

@@ -18,6 +18,7 @@
 
 #include "aufsicht.h"
 #include "ausgabe.h"
+#include "brettseite.h"
 #include "figurkasten.h"
 
 namespace spieltafel {
@@ -57,7 +58,7 @@ class Beruehrung : public testing::TestWithParam<Beruehrfall> {};
 
 TEST_P(Beruehrung, IsWhetherTheBoxesShareACell) {
     const Beruehrfall& f = GetParam();
-    Spieltafel brett;
+    Brettseite brett;
     const auto a = f.a(brett);
     const auto b = f.b(brett);
     EXPECT_EQ(brett.Beruehrt(a, b), f.beruehrt);
@@ -153,8 +154,8 @@ TEST(Figurkasten, OfAFigureOnTheBoardIsTheBoxOfItsCells) {
 // A figure that is not on this board, or no figure, touches nothing; a figure on the board that
 // draws something touches itself.
 TEST(Beruehrt, OnlyFiguresOfThisBoard) {
-    Spieltafel brett;
-    Spieltafel anderes;
+    Brettseite brett;
+    Brettseite anderes;
     const auto hier = brett.NeuesRechteck(0, 0, 100, 100);
     const auto dort = anderes.NeuesRechteck(0, 0, 100, 100);
     const auto weg = brett.NeuerPunkt(50, 50);
@@ -189,7 +190,7 @@ TEST(Beruehrt, AFigureOfTheProgramsOwnKindByTheCellsItDraws) {
             }
         }
     };
-    Spieltafel brett;
+    Brettseite brett;
     auto kreuz = std::make_shared<Kreuz>(100, 100);
     brett.Mal->Hinzu(kreuz);
     kreuz->brett = &brett;

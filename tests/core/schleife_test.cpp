@@ -10,6 +10,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
 #include "gemeinsam/handuhr.h"
 
 namespace spieltafel {
@@ -18,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(Pause, ReturnsAtOnceForNothingAndWhenTheBoardCloses) {
-    Spieltafel brett;
+    Brettseite brett;
     brett.Pause(0);
     brett.Pause(-5);
     brett.Pause(INT64_MIN);
@@ -34,7 +35,7 @@ TEST(Pause, ReturnsAtOnceForNothingAndWhenTheBoardCloses) {
 
 TEST(LeseUhr, ZeroBeforeAStartThenTheRunningCountThenTheCountAtTheStop) {
     test::Handuhr uhr;
-    Spieltafel brett(uhr.quelle());
+    Brettseite brett(uhr.quelle());
     EXPECT_EQ(brett.LeseUhr(), 0);
     brett.StarteUhr();
     uhr.vor(1500ms);

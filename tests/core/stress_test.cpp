@@ -12,6 +12,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
+#include "brettseite.h"
 #include "gemeinsam/zellen.h"
 
 namespace spieltafel {
@@ -57,7 +58,7 @@ private:
 };
 
 TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
-    Spieltafel brett;
+    Brettseite brett;
     Feld feld(brett);
     brett.Mal->SetzeZoomfeld(&feld);
     auto posten = std::make_shared<Wachposten>();
@@ -138,7 +139,7 @@ using test::Zaehler;
 // registered figures about and taps them, and the GUI thread keeps the picture up to date with the
 // builder, which copies the cells while figures are drawn into them.
 TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPictures) {
-    Spieltafel brett;
+    Brettseite brett;
     Malflaeche& mal = *brett.Mal;
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);

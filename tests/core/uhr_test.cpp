@@ -9,6 +9,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
 #include "gemeinsam/handuhr.h"
 #include "stoppuhr.h"
 
@@ -30,7 +31,7 @@ using test::Handuhr;
 
 TEST(Stoppuhr, MillisecondsTruncatedFromTheStart) {
     Handuhr uhr;
-    Spieltafel brett(uhr.quelle());
+    Brettseite brett(uhr.quelle());
     brett.StarteUhr();
     uhr.vor(1999900us);
     EXPECT_EQ(brett.StoppeUhr(), 1999);
@@ -40,14 +41,14 @@ TEST(Stoppuhr, MillisecondsTruncatedFromTheStart) {
 }
 
 TEST(Stoppuhr, NeverStartedSaturates) {
-    Spieltafel brett;
+    Brettseite brett;
     EXPECT_EQ(brett.StoppeUhr(), 9223372036854);
     EXPECT_FALSE(brett.Startzeit().has_value());
 }
 
 TEST(Stoppuhr, DoubleStartKeepsTheFirstStartAndDoubleStopMeasuresFromItAgain) {
     Handuhr uhr;
-    Spieltafel brett(uhr.quelle());
+    Brettseite brett(uhr.quelle());
     brett.StarteUhr();
     const auto start = brett.Startzeit();
     uhr.vor(500ms);
@@ -94,7 +95,7 @@ bool warteBis(Bedingung b) {
 
 TEST(Stoppuhr, TaskWritesTheLabelAtOnceAndLeavesItAfterTheStop) {
     Handuhr uhr;
-    Spieltafel brett(uhr.quelle());
+    Brettseite brett(uhr.quelle());
     Etikett etikett;
     brett.LabelTime = &etikett;
     uhr.vor(3s);
@@ -113,7 +114,7 @@ TEST(Stoppuhr, TaskWritesTheLabelAtOnceAndLeavesItAfterTheStop) {
 }
 
 TEST(Stoppuhr, QuickStopAndStartLeavesOneTask) {
-    Spieltafel brett;
+    Brettseite brett;
     // With a cycle of an hour a task only ends by being woken; a test that hangs here has found
     // a task that sleeps through its stop.
     brett.Uhr().SetzeTakt(std::chrono::hours(1));
@@ -126,7 +127,7 @@ TEST(Stoppuhr, QuickStopAndStartLeavesOneTask) {
 }
 
 TEST(Stoppuhr, ClosingWakesASleepingTask) {
-    Spieltafel brett;
+    Brettseite brett;
     brett.Uhr().SetzeTakt(std::chrono::hours(1));
     brett.StarteUhr();
     brett.Schliessen();  // returns only once the task has ended
@@ -137,7 +138,7 @@ TEST(Stoppuhr, ClosingWakesASleepingTask) {
     EXPECT_FALSE(brett.TimerLaeuft());
 }
 
-TEST(Spieltafel, TextForm) { EXPECT_EQ(Spieltafel().String(), "String ST "); }
+TEST(Spieltafel, TextForm) { EXPECT_EQ(Brettseite().String(), "String ST "); }
 
 }  // namespace
 }  // namespace spieltafel

@@ -10,12 +10,14 @@
 #include <spieltafel/pruefbrett.h>
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
 #include "zielwurfspiel.h"
 
 namespace zielwurf {
 namespace {
 
 using namespace std::chrono_literals;
+using spieltafel::Brettseite;
 using spieltafel::Ort;
 using spieltafel::Pruefbrett;
 using spieltafel::Spieltafel;
@@ -167,7 +169,7 @@ TEST_F(Spiel, ABallDraggedToTheEndOfTheRangeIsAMiss) {
 // The ball is registered before the stopwatch starts. In that gap it cannot be grabbed and a
 // release sinks nothing, and no answer waits: a throw is always timed from the start.
 TEST(Startfolge, BeforeTheStopwatchRunsTheBallCannotBeThrown) {
-    Spieltafel brett;
+    Brettseite brett;
     auto spiel = std::make_shared<Zielwurfspiel>(brett);
     spiel->korb = std::make_unique<Korb>(Korb{brett, 0, 0});
     EXPECT_FALSE(spiel->MitMausAngeklickt("egal", 10, 10)) << "no grab before the start";

@@ -5,6 +5,8 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
+
 namespace spieltafel {
 namespace {
 
@@ -56,7 +58,7 @@ class Zoomkette : public testing::TestWithParam<Fall> {};
 
 TEST_P(Zoomkette, FieldAndBothZoomsAfterTheChain) {
     const Fall& f = GetParam();
-    Spieltafel brett;
+    Brettseite brett;
     Feld feld(brett);
     Fensterzaehler fenster;
     brett.Mal->SetzeZoomfeld(&feld);
@@ -81,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The wheel steps through the field's handler; the field shows each step.
 TEST(Zoomkette, WheelStepsStopAtTheEnds) {
-    Spieltafel brett;
+    Brettseite brett;
     Feld feld(brett);
     brett.Mal->SetzeZoomfeld(&feld);
     brett.Mal->Scrolled({0, 120});

@@ -7,6 +7,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettblick.h"
+#include "brettseite.h"
 #include "testfiguren.h"
 
 namespace e2e {
@@ -27,7 +28,7 @@ std::string name(const testing::TestParamInfo<Bildschirm>& info) {
 
 // The picture the test figures give, placed on a board without a window.
 spieltafel::Matrix testfigurenBild() {
-    spieltafel::Spieltafel ohneFenster;
+    spieltafel::Brettseite ohneFenster;
     PlatziereTestfiguren(ohneFenster);
     return *ohneFenster.Mal->Matrix();
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "brettblick.h"
+#include "brettseite.h"
 #include "testfiguren.h"
 
 namespace e2e {
@@ -177,7 +178,7 @@ std::optional<Bild> brettIn(const Bild& foto) {
 }
 
 spieltafel::Matrix testfigurenBild() {
-    spieltafel::Spieltafel ohneFenster;
+    spieltafel::Brettseite ohneFenster;
     PlatziereTestfiguren(ohneFenster);
     return *ohneFenster.Mal->Matrix();
 }

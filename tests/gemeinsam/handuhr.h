@@ -7,6 +7,8 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
+
 namespace spieltafel::test {
 
 struct Handuhr {

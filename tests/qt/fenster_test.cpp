@@ -17,6 +17,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
+#include "brettseite.h"
 #include "fenster.h"
 #include "gemeinsam/aufzeichner.h"
 
@@ -27,7 +28,7 @@ using spieltafel::test::Aufzeichner;
 
 class FensterTest : public testing::Test {
 protected:
-    Spieltafel brett;
+    Brettseite brett;
     std::unique_ptr<Hauptfenster> fenster = std::make_unique<Hauptfenster>(brett);
 
     void TearDown() override { fenster.reset(); }

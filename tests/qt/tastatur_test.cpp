@@ -10,6 +10,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "brettseite.h"
 #include "fenster.h"
 
 namespace spieltafel::qt {
@@ -23,7 +24,7 @@ public:
 
 class Tastatur : public testing::Test {
 protected:
-    Spieltafel brett;
+    Brettseite brett;
     std::unique_ptr<Hauptfenster> fenster = std::make_unique<Hauptfenster>(brett);
     std::shared_ptr<Lauscher> lauscher = std::make_shared<Lauscher>();
 

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,45 +28,22 @@
 
 namespace spieltafel {
 
-class Stoppuhr;
+class Spieltafel;
 
-/// A label of the control row as the board sees it.
-class Beschriftung {
-public:
-    virtual ~Beschriftung() = default;
-    /// Sets the label's text; may be called from any thread.
-    virtual void SetzeText(const std::string& text) = 0;
-};
+/// Opens the window, runs f(board) in a thread of its own, and returns the board once the window
+/// has been closed. The board lives until the process ends. A program's main is usually just this:
+///
+///     int main() { spieltafel::NewSpieltafel([](spieltafel::Spieltafel& brett) { ... }); }
+Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f);
 
-/// The board's window as the board sees it.
-class Fenster {
-public:
-    virtual ~Fenster() = default;
-    /// Draws the window's content anew, the board's picture included.
-    virtual void AktualisiereInhalt() = 0;
-    /// Runs arbeit on the thread that owns the window's controls, without waiting for it: now when
-    /// called there, later otherwise, never once the window has closed. Without a window: now.
-    virtual void Poste(std::function<void()> arbeit) { arbeit(); }
-};
-
-/// The monotonic clock the stopwatch reads; tests give it a clock of their own.
+/// A point in time of the monotonic clock the stopwatch reads.
 using Uhrzeit = std::chrono::steady_clock::time_point;
-using Zeitquelle = std::function<Uhrzeit()>;
 
-/// The clock a board reads and sleeps by: the steady clock, or the test board's own clock.
-class Uhrwerk {
-public:
-    virtual ~Uhrwerk() = default;
-    /// The time now.
-    [[nodiscard]] virtual Uhrzeit Jetzt() = 0;
-    /// Sleeps until the clock reads bis, or until Wecke was called.
-    virtual void SchlafeBis(Uhrzeit bis) = 0;
-    /// Ends every sleep now and makes every later one return at once: the board is closing.
-    virtual void Wecke() = 0;
-};
-
-/// The steady clock, or jetzt when given (a clock a test moves by hand, which nothing sleeps by).
-std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt = {});
+// The window, its labels and the clock as the board sees them (the library's own side).
+class Beschriftung;
+class Fenster;
+class Stoppuhr;
+class Uhrwerk;
 
 /// The board: one window with the drawing surface, the control row and the stopwatch.
 ///
@@ -75,11 +51,6 @@ std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt = {});
 /// from a key listener.
 class Spieltafel {
 public:
-    /// A board whose stopwatch reads jetzt (the steady clock unless given).
-    explicit Spieltafel(Zeitquelle jetzt = {});
-    /// A board that reads and sleeps by uhrwerk.
-    explicit Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk);
-    ~Spieltafel();
     Spieltafel(const Spieltafel&) = delete;
     Spieltafel& operator=(const Spieltafel&) = delete;
 
@@ -193,32 +164,37 @@ public:
     /// "String ST ".
     [[nodiscard]] std::string String() const;
 
-    // ---- What the window, start-up and the tests use -------------------------------------------
+    /// Changes the zoom as if text ("2", "0.5", "plus", "minus") was typed into the zoom field: it
+    /// is applied at once (Zoom() gives it when this returns), and the field shows it soon after.
+    void aendereZoom(const std::string& text);
+    /// The zoom: device pixels per board cell, as the zoom field, the wheel or aendereZoom set it last.
+    [[nodiscard]] float Zoom() const;
 
-    /// The board's drawing surface.
+    /// The board's drawing surface: `brett.Mal->Hinzu(figur)` places a figure made beforehand.
     const std::shared_ptr<Malflaeche> Mal;
-    /// The window, the stopwatch label and the title label while a window is bound (Binde).
+
+protected:
+    // What the window, start-up and the test board use; the library reaches it through its own
+    // class for that side, so a program sees only what it calls. Every board is made there.
+    Spieltafel();
+    explicit Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk);
+    ~Spieltafel();
+
+    // The window, the stopwatch label and the title label while a window is bound (Binde).
     spieltafel::Fenster* Fenster = nullptr;
     Beschriftung* LabelTime = nullptr;
     Beschriftung* LabelText = nullptr;
-    /// Binds a window and its two labels, or (all null) unbinds them. Unbinding waits until no
-    /// thread is still calling into them, so that they may go right after.
+    // Binds a window and its two labels, or (all null) unbinds them. Unbinding waits until no
+    // thread is still calling into them, so that they may go right after.
     void Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel);
-    /// A flag that nothing in the library reads or writes.
+    // A flag that nothing in the library reads or writes.
     bool zeichnen = false;
 
-    /// The zoom field's change handler: the zoom rule is applied at once, on the calling thread
-    /// (Zoom() gives the new zoom when it returns); the field shows it and the window is drawn
-    /// anew on the window's own thread, without the caller waiting for that.
-    void aendereZoom(const std::string& text);
-    /// The zoom: the surface's.
-    [[nodiscard]] float Zoom() const;
-
-    /// The window has opened: Offen() is true until Schliessen.
+    // The window has opened: Offen() is true until Schliessen.
     void Oeffnen() noexcept;
-    /// The window has closed: the stopwatch task ends at once, Pause returns, Offen() is false.
+    // The window has closed: the stopwatch task ends at once, Pause returns, Offen() is false.
     void Schliessen();
-    /// The stopwatch itself.
+    // The stopwatch itself.
     [[nodiscard]] Stoppuhr& Uhr() const noexcept { return *uhr; }
 
 private:
@@ -244,14 +220,5 @@ private:
     std::string zoomAnzeigeText;
     bool zoomAnzeigeNeu = false;
 };
-
-/// The text of the stopwatch label after elapsed time: the whole seconds modulo 10000, four digits.
-std::string Uhrtext(std::chrono::nanoseconds vergangen);
-/// The elapsed time between two readings in nanoseconds, saturating; from no start it saturates high.
-std::chrono::nanoseconds Vergangen(std::optional<Uhrzeit> start, Uhrzeit jetzt);
-
-/// Start-up: opens the window, runs f(board) in a thread of its own, and returns the board once
-/// the window has been closed. The board lives until the process ends.
-Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f);
 
 }  // namespace spieltafel

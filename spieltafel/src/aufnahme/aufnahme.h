@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include <spieltafel/spieltafel.h>
+#include "brettseite.h"
 
 namespace spieltafel {
 

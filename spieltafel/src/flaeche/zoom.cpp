@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "brettseite.h"
 #include "zahl.h"
 #include "zoom.h"
 

@@ -1,7 +1,9 @@
 #include <spieltafel/spieltafel.h>
 
 #include <algorithm>
+#include <condition_variable>
 
+#include "brettseite.h"
 #include "stoppuhr.h"
 #include "zufall.h"
 
@@ -47,7 +49,7 @@ private:
 
 std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt) { return std::make_shared<Echtuhr>(std::move(jetzt)); }
 
-Spieltafel::Spieltafel(Zeitquelle quelle) : Spieltafel(NewUhrwerk(std::move(quelle))) {}
+Spieltafel::Spieltafel() : Spieltafel(NewUhrwerk()) {}
 
 Spieltafel::Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> werk)
     : Mal(NewMalflaeche()),

@@ -15,6 +15,7 @@
 #include "breit.h"
 #include "eingabe.h"
 #include "pruefuhr.h"
+#include "stoppuhr.h"
 #include "zufall.h"
 
 namespace spieltafel {
@@ -63,7 +64,7 @@ public:
 // The zoom field: a text whose every change goes to the board's zoom handler, like the real one.
 class Ersatzfeld : public Zoomfeld {
 public:
-    Ersatzfeld(Spieltafel& brett, Ersatzfenster& fenster) : brett(brett), fenster(fenster) {}
+    Ersatzfeld(Brettseite& brett, Ersatzfenster& fenster) : brett(brett), fenster(fenster) {}
     void SetzeText(const std::string& neu) override {
         {
             std::lock_guard lock(fenster.sperre);
@@ -82,7 +83,7 @@ public:
     }
 
 private:
-    Spieltafel& brett;
+    Brettseite& brett;
     Ersatzfenster& fenster;
     std::string text;
 };
@@ -207,7 +208,7 @@ Brettstelle angriffspunkt(const Geo& g, const Figurangabe& f) {
 struct Pruefbrett::Innen {
     std::shared_ptr<Pruefuhr> uhr = std::make_shared<Pruefuhr>();
     std::unique_ptr<Ausgabefang> ausgabe = FangeAusgabe();
-    std::unique_ptr<Spieltafel> brett = std::make_unique<Spieltafel>(uhr);
+    std::unique_ptr<Brettseite> brett = std::make_unique<Brettseite>(uhr);
     Ersatzfenster fenster;
     Etikett zeit{"0000"};
     Etikett titel{"Spieltafel"};

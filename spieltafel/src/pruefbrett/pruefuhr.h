@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include <spieltafel/spieltafel.h>
+#include "brettseite.h"
 
 namespace spieltafel {
 

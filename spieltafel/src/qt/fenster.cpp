@@ -36,7 +36,7 @@ void Titelknopf::paintEvent(QPaintEvent* /*e*/) {
     maler.drawControl(QStyle::CE_PushButton, option);
 }
 
-ZoomEingabe::ZoomEingabe(QLineEdit* feld, Spieltafel& brett) : feld(feld), brett(brett) {
+ZoomEingabe::ZoomEingabe(QLineEdit* feld, Brettseite& brett) : feld(feld), brett(brett) {
     // Direct connection: a write of the handler into the field runs the handler again before the
     // write returns, and only when the text differs from what the field holds.
     QObject::connect(feld, &QLineEdit::textChanged, feld,
@@ -87,7 +87,7 @@ bool istKuerzel(const QKeyEvent& e) {
 
 }  // namespace
 
-Hauptfenster::Hauptfenster(Spieltafel& b) : brett(b), eingabe(std::make_unique<spieltafel::Eingabe>(b.Mal)) {
+Hauptfenster::Hauptfenster(Brettseite& b) : brett(b), eingabe(std::make_unique<spieltafel::Eingabe>(b.Mal)) {
     setWindowTitle(QStringLiteral("Spieltafel"));
     // Every pointer move is a drag step of its own: the toolkit must not merge quick moves, or a
     // quick throw ends short of where the pointer was let go.

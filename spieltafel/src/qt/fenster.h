@@ -9,6 +9,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettansicht.h"
+#include "brettseite.h"
 #include "eingabe.h"
 #include "zustellung.h"
 
@@ -47,13 +48,13 @@ private:
 /// The zoom field: a line edit whose every change goes to the board's zoom handler.
 class ZoomEingabe : public spieltafel::Zoomfeld {
 public:
-    ZoomEingabe(QLineEdit* feld, Spieltafel& brett);
+    ZoomEingabe(QLineEdit* feld, Brettseite& brett);
     void SetzeText(const std::string& text) override;
     void MeldeAenderung(const std::string& text) override;
 
 private:
     QLineEdit* feld;
-    Spieltafel& brett;
+    Brettseite& brett;
 };
 
 /// The board's window: the board region above the control row ("0000", "Spieltafel", "Zoom:",
@@ -62,7 +63,7 @@ class Hauptfenster : public QWidget, public spieltafel::Fenster {
     Q_OBJECT
 
 public:
-    explicit Hauptfenster(Spieltafel& brett);
+    explicit Hauptfenster(Brettseite& brett);
     ~Hauptfenster() override;
 
     void AktualisiereInhalt() override;
@@ -87,7 +88,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
-    Spieltafel& brett;
+    Brettseite& brett;
     std::unique_ptr<spieltafel::Eingabe> eingabe;
     Zustellung zustellung{this};
     BrettAnsicht* ansicht;

@@ -330,7 +330,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     // window has closed.
     const std::string aufnahmeDatei = umgebung("SPIELTAFEL_AUFNAHME");
     const auto aufnahmeUhr = aufnahmeDatei.empty() ? nullptr : std::make_shared<Aufnahmeuhr>();
-    auto* brett = new Spieltafel(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
+    auto* brett = new Brettseite(aufnahmeUhr ? std::shared_ptr<Uhrwerk>(aufnahmeUhr) : NewUhrwerk());
     auto* fenster = new qt::Hauptfenster(*brett);
     std::shared_ptr<Aufnahme> aufnahme;
     if (aufnahmeUhr) {

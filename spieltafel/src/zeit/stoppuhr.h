@@ -12,9 +12,14 @@
 #include <optional>
 #include <string>
 
-#include <spieltafel/spieltafel.h>
+#include "brettseite.h"
 
 namespace spieltafel {
+
+/// The text of the stopwatch label after elapsed time: the whole seconds modulo 10000, four digits.
+std::string Uhrtext(std::chrono::nanoseconds vergangen);
+/// The elapsed time between two readings in nanoseconds, saturating; from no start it saturates high.
+std::chrono::nanoseconds Vergangen(std::optional<Uhrzeit> start, Uhrzeit jetzt);
 
 class Stoppuhr {
 public:

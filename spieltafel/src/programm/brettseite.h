@@ -1,0 +1,77 @@
+#pragma once
+
+// The library's own side of a board: what the window, start-up, the test board and the tests bind
+// and call beyond what a program calls. A program's header shows none of it.
+
+#include <spieltafel/spieltafel.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace spieltafel {
+
+/// A label of the control row as the board sees it.
+class Beschriftung {
+public:
+    virtual ~Beschriftung() = default;
+    /// Sets the label's text; may be called from any thread.
+    virtual void SetzeText(const std::string& text) = 0;
+};
+
+/// The board's window as the board sees it.
+class Fenster {
+public:
+    virtual ~Fenster() = default;
+    /// Draws the window's content anew, the board's picture included.
+    virtual void AktualisiereInhalt() = 0;
+    /// Runs arbeit on the thread that owns the window's controls, without waiting for it: now when
+    /// called there, later otherwise, never once the window has closed. Without a window: now.
+    virtual void Poste(std::function<void()> arbeit) { arbeit(); }
+};
+
+/// The time now of a clock a test owns.
+using Zeitquelle = std::function<Uhrzeit()>;
+
+/// The clock a board reads and sleeps by: the steady clock, or the test board's own clock.
+class Uhrwerk {
+public:
+    virtual ~Uhrwerk() = default;
+    /// The time now.
+    [[nodiscard]] virtual Uhrzeit Jetzt() = 0;
+    /// Sleeps until the clock reads bis, or until Wecke was called.
+    virtual void SchlafeBis(Uhrzeit bis) = 0;
+    /// Ends every sleep now and makes every later one return at once: the board is closing.
+    virtual void Wecke() = 0;
+};
+
+/// The steady clock, or jetzt when given (a clock a test moves by hand, which nothing sleeps by).
+std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt = {});
+
+/// A board as its window, start-up and the tests hold it: every board is one of these, so the
+/// library reaches this side of any board through Seite.
+class Brettseite final : public Spieltafel {
+public:
+    /// A board whose stopwatch reads jetzt (the steady clock unless given).
+    explicit Brettseite(Zeitquelle jetzt = {}) : Spieltafel(NewUhrwerk(std::move(jetzt))) {}
+    /// A board that reads and sleeps by uhrwerk.
+    explicit Brettseite(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk) : Spieltafel(std::move(uhrwerk)) {}
+    ~Brettseite() = default;
+    Brettseite(const Brettseite&) = delete;
+    Brettseite& operator=(const Brettseite&) = delete;
+
+    using Spieltafel::Binde;
+    using Spieltafel::Fenster;
+    using Spieltafel::LabelText;
+    using Spieltafel::LabelTime;
+    using Spieltafel::Oeffnen;
+    using Spieltafel::Schliessen;
+    using Spieltafel::Uhr;
+    using Spieltafel::zeichnen;
+
+    /// The library's side of a board: every board is made as a Brettseite.
+    static Brettseite& Seite(Spieltafel& brett) noexcept { return static_cast<Brettseite&>(brett); }
+    static const Brettseite& Seite(const Spieltafel& brett) noexcept { return static_cast<const Brettseite&>(brett); }
+};
+
+}  // namespace spieltafel
