@@ -21,6 +21,7 @@
 #include <spieltafel/rechteck.h>
 #include <spieltafel/tastatur.h>
 #include <spieltafel/text.h>
+#include <spieltafel/uhrzeit.h>
 #include <spieltafel/verschiebbar.h>
 #include <spieltafel/vollkreis.h>
 #include <spieltafel/vollrechteck.h>
@@ -35,9 +36,6 @@ class Spieltafel;
 ///
 ///     int main() { spieltafel::NewSpieltafel([](spieltafel::Spieltafel& brett) { ... }); }
 Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f);
-
-/// A point in time of the monotonic clock the stopwatch reads.
-using Uhrzeit = std::chrono::steady_clock::time_point;
 
 // The window, its labels and the clock as the board sees them (the library's own side).
 class Beschriftung;

@@ -5,6 +5,8 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "uhrwerk.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,24 +31,6 @@ public:
     /// called there, later otherwise, never once the window has closed. Without a window: now.
     virtual void Poste(std::function<void()> arbeit) { arbeit(); }
 };
-
-/// The time now of a clock a test owns.
-using Zeitquelle = std::function<Uhrzeit()>;
-
-/// The clock a board reads and sleeps by: the steady clock, or the test board's own clock.
-class Uhrwerk {
-public:
-    virtual ~Uhrwerk() = default;
-    /// The time now.
-    [[nodiscard]] virtual Uhrzeit Jetzt() = 0;
-    /// Sleeps until the clock reads bis, or until Wecke was called.
-    virtual void SchlafeBis(Uhrzeit bis) = 0;
-    /// Ends every sleep now and makes every later one return at once: the board is closing.
-    virtual void Wecke() = 0;
-};
-
-/// The steady clock, or jetzt when given (a clock a test moves by hand, which nothing sleeps by).
-std::shared_ptr<Uhrwerk> NewUhrwerk(Zeitquelle jetzt = {});
 
 /// A board as its window, start-up and the tests hold it: every board is one of these, so the
 /// library reaches this side of any board through Seite.

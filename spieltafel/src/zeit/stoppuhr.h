@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "brettseite.h"
+#include <spieltafel/uhrzeit.h>
+
+#include "uhrwerk.h"
 
 namespace spieltafel {
 
