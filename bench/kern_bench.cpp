@@ -12,13 +12,14 @@
 #include "ja_sager.h"
 
 #include "bild.h"
+#include "flaechenseite.h"
 
 namespace {
 
 using namespace spieltafel;
 
 // The game's board (a basket and a ball) plus extra mixed plain figures, which are given back.
-std::vector<std::shared_ptr<Geo>> belege(Malflaeche& mal, int weitere) {
+std::vector<std::shared_ptr<Geo>> belege(Flaechenseite& mal, int weitere) {
     std::vector<std::shared_ptr<Geo>> figuren;
     figuren.reserve(static_cast<std::size_t>(weitere));
     mal.NeuesRechteck(120, 200, 40, 40);
@@ -44,7 +45,7 @@ std::vector<std::shared_ptr<Geo>> belege(Malflaeche& mal, int weitere) {
 // carries out the step's redraw. The board holds 2 figures, 1,000 or 100,000; the program has let
 // go of all but the ball's receiver.
 void BM_Ziehschritt(benchmark::State& state) {
-    Malflaeche mal;
+    Flaechenseite mal;
     belege(mal, static_cast<int>(state.range(0)));
     const int zoom = static_cast<int>(state.range(1));
     mal.setzeZoom(static_cast<float>(zoom));
@@ -75,7 +76,7 @@ BENCHMARK(BM_Ziehschritt)
 // A full redraw, carried out by the next reader of the cells. Range 1 says what changed before
 // it: nothing (0), or every figure, which the program holds and moves by one cell (1).
 void BM_VollesNeuzeichnen(benchmark::State& state) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto figuren = belege(mal, static_cast<int>(state.range(0)));
     const bool alleBewegt = state.range(1) != 0;
     if (!alleBewegt) {
@@ -102,7 +103,7 @@ void BM_Registrieren(benchmark::State& state) {
     auto empfaenger = std::make_shared<JaSager>();
     Matrix zellen;
     for (auto _ : state) {
-        Malflaeche mal;
+        Flaechenseite mal;
         for (int i = 0; i < anzahl; ++i) {
             mal.NeuerKreisInteraktiv(empfaenger, "k", (i * 37) % 380, (i * 53) % 480, 5);
         }
@@ -115,7 +116,7 @@ BENCHMARK(BM_Registrieren)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 // Building the window's picture: zoom 1 on the usual region, zoom 4 on a 1600 x 2000 raster.
 void BM_Bildaufbau(benchmark::State& state) {
-    Malflaeche mal;
+    Flaechenseite mal;
     belege(mal, 100);
     const float zoom = static_cast<float>(state.range(0));
     mal.setzeZoom(zoom);

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "bild.h"
+#include "flaechenseite.h"
 #include "fuzzlesen.h"
 
 namespace spieltafel::fuzz {
@@ -125,7 +126,7 @@ struct Lauf {
     explicit Lauf(Leser& leser) : leser(leser) {}
 
     Leser& leser;
-    Malflaeche mal;
+    Flaechenseite mal;
     Modell modell;
     std::vector<std::shared_ptr<Geo>> gehalten;
     int namen = 0;
@@ -222,7 +223,7 @@ std::shared_ptr<Geo> hinzu(Lauf& lauf, const std::shared_ptr<Geo>& figur, bool u
         lauf.mal.Hinzu(figur);
         return figur;
     }
-    Malflaeche& mal = lauf.mal;
+    Flaechenseite& mal = lauf.mal;
     if (auto k = std::dynamic_pointer_cast<Vollkreis>(figur))
         return mal.NeuerVollkreis(k->GetX(), k->GetY(), k->Radius);
     if (auto r = std::dynamic_pointer_cast<Vollrechteck>(figur))

@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "breit.h"
+#include "flaechenseite.h"
 #include "fuzzlesen.h"
 
 namespace spieltafel::fuzz {
@@ -143,7 +144,7 @@ struct Lauf {
 
     Leser& leser;
     ZaehlendesRaster raster;
-    Malflaeche mal;
+    Flaechenseite mal;
     std::vector<Frage> fragen;
     bool imEmpfaenger = false;
     // Every registered figure on the board by its name, to check the position that a receiver is
@@ -246,7 +247,7 @@ struct Vorher {
     float zoom;
 };
 
-Vorher aufnehmen(const Malflaeche& mal) {
+Vorher aufnehmen(const Flaechenseite& mal) {
     Vorher v{mal.Objekte(), mal.Klickbar(), {},           mal.Dragging(), mal.Selektiert(),
              mal.DragX(),   mal.DragY(),    mal.DragEv(), mal.Zoom()};
     for (const auto& g : v.objekte) {
@@ -286,7 +287,7 @@ void pruefePositionen(const Vorher& v, const Geo* beweglich, std::pair<std::int6
 void pruefeUnbewegt(const Vorher& v) { pruefePositionen(v, nullptr, {}, ""); }
 
 // The selected figure and the grab offset are as before.
-void pruefeZiehfelderGleich(const Malflaeche& mal, const Vorher& v) {
+void pruefeZiehfelderGleich(const Flaechenseite& mal, const Vorher& v) {
     verlange(mal.Selektiert() == v.selektiert, "the selected figure changed outside a grab");
     verlange(mal.DragX() == v.dragX && mal.DragY() == v.dragY, "the grab offset changed outside a grab");
 }
@@ -294,7 +295,7 @@ void pruefeZiehfelderGleich(const Malflaeche& mal, const Vorher& v) {
 // Every drag field after an operation that grabbed nothing and took figure entfernt (none for
 // nullptr) off the board: with the selected figure gone the surface is free and nothing is
 // selected; otherwise everything is as before.
-void pruefeAuswahl(const Malflaeche& mal, const Vorher& v, const Geo* entfernt) {
+void pruefeAuswahl(const Flaechenseite& mal, const Vorher& v, const Geo* entfernt) {
     verlange(mal.DragX() == v.dragX && mal.DragY() == v.dragY, "the grab offset changed outside a grab");
     if (entfernt != nullptr && v.selektiert && v.selektiert->Objekt.get() == entfernt) {
         verlange(mal.Selektiert() == nullptr && !mal.Dragging() && !mal.DragEv(),
@@ -470,7 +471,7 @@ std::string kurzerText(Leser& leser) {
 // unless that is null, and checks that the figure given back is the one placed.
 std::shared_ptr<Geo> platziere(Lauf& lauf, int art, const std::shared_ptr<Empfaenger>& quelle) {
     Leser& leser = lauf.leser;
-    Malflaeche& mal = lauf.mal;
+    Flaechenseite& mal = lauf.mal;
     const std::int64_t x = leser.zahl();
     const std::int64_t y = leser.zahl();
     const std::string name = quelle ? lauf.neuerName() : "";
@@ -613,7 +614,7 @@ void abwischen(Lauf& lauf, const Vorher& v) {
 }
 
 // Draws every figure on the board into ziel, made blank first: the picture a full redraw gives.
-void zeichneNeu(const Malflaeche& mal, Matrix& ziel) {
+void zeichneNeu(const Flaechenseite& mal, Matrix& ziel) {
     std::memset(&ziel.Punkte, 0, sizeof ziel.Punkte);
     for (const auto& o : mal.Objekte()) {
         o->Zeichnen(ziel);

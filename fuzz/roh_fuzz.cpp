@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "fuzzlesen.h"
 #include "gemeinsam/aufzeichner.h"
 
@@ -43,7 +44,7 @@ using fuzz::verlange;
 // The rules as written above, driving the surface's handlers directly.
 class Regeln {
 public:
-    explicit Regeln(Malflaeche& mal) : mal(mal) {}
+    explicit Regeln(Flaechenseite& mal) : mal(mal) {}
 
     void gedrueckt(const Zeigerknopf& e) {
         if (e.Gehalten != e.Knopf) return;
@@ -90,7 +91,7 @@ private:
         return g >= 0 && g < groesse;
     }
 
-    Malflaeche& mal;
+    Flaechenseite& mal;
     float druckX = 0;
     float druckY = 0;
     Brettstelle druck;
@@ -109,7 +110,7 @@ struct Leser : fuzz::Bytes {
 };
 
 struct Seite {
-    std::shared_ptr<Malflaeche> mal = NewMalflaeche();
+    std::shared_ptr<Flaechenseite> mal = NeueFlaechenseite();
     std::shared_ptr<test::Aufzeichner> protokoll = std::make_shared<test::Aufzeichner>();
     std::vector<std::shared_ptr<Geo>> figuren;
 };

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 #include "zahl.h"
 #include "zoom.h"
 
@@ -199,13 +200,13 @@ public:
     // Back to the state of a new board: zoom 1 in board and surface, an empty field. The handler
     // reads nothing else. It sets the zoom itself, with no field bound so that nothing is written.
     void zuruecksetzen() {
-        brett.Mal->SetzeZoomfeld(nullptr);
+        Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(nullptr);
         brett.aendereZoom("1");
         if (brett.Zoom() != 1.0F || brett.Mal->Zoom() != 1.0F) {
             scheitere("the zoom cannot be set back to 1", "1");
         }
         feld.text.clear();
-        brett.Mal->SetzeZoomfeld(&feld);
+        Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
     }
 
     void tippe(const std::string& text) {
@@ -221,7 +222,7 @@ public:
         const float vorher = brett.Zoom();
         const float erwartet = erwarteterZoom(feld.text, e.DY > 0 ? "minus" : "plus", vorher);
         const int auffrischungen = fenster.auffrischungen;
-        brett.Mal->Scrolled(e);
+        Flaechenseite::Seite(*brett.Mal).Scrolled(e);
         pruefe(brett, feld, vorher, erwartet, auffrischungen, fenster, std::nullopt);
     }
 

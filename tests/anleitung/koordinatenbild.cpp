@@ -16,6 +16,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 #include "gemeinsam/zellen.h"
 
@@ -58,7 +59,7 @@ std::string bild(const Matrix& m, std::int64_t links, std::int64_t oben, std::in
 
 // The picture a full redraw must give, computed from the figures alone and not from the surface's
 // own cells.
-std::unique_ptr<Matrix> neuGezeichnet(const Malflaeche& mal) {
+std::unique_ptr<Matrix> neuGezeichnet(const Flaechenseite& mal) {
     auto m = std::make_unique<Matrix>();
     for (const auto& o : mal.Objekte()) o->Zeichnen(*m);
     for (const auto& v : mal.Klickbar()) v->Objekt->Zeichnen(*m);
@@ -66,7 +67,7 @@ std::unique_ptr<Matrix> neuGezeichnet(const Malflaeche& mal) {
 }
 
 // Empty when the surface shows exactly its figures.
-std::string abweichung(const Malflaeche& mal) { return unterschied(*mal.Matrix(), *neuGezeichnet(mal)); }
+std::string abweichung(const Flaechenseite& mal) { return unterschied(*mal.Matrix(), *neuGezeichnet(mal)); }
 
 // ---- Placing ---------------------------------------------------------------------------------------
 
@@ -86,7 +87,7 @@ TEST_P(Platzieren, GivesBackTheFigureItDrew) {
     const Platzierfall& f = GetParam();
     Brettseite brett;
     Zaehler zaehler;
-    brett.Mal->SetzeRaster(&zaehler);
+    Flaechenseite::Seite(*brett.Mal).SetzeRaster(&zaehler);
     auto empfaenger = std::make_shared<Aufzeichner>();
     const std::shared_ptr<Geo> figur = f.platziere(brett, empfaenger);
     ASSERT_NE(figur, nullptr);
@@ -103,7 +104,7 @@ TEST_P(Platzieren, GivesBackTheFigureItDrew) {
     }
     EXPECT_EQ(zaehler.aufrufe, 1);
     EXPECT_EQ(bild(*brett.Mal->Matrix(), 0, 0, 9, 10), f.bild);
-    EXPECT_EQ(abweichung(*brett.Mal), "");
+    EXPECT_EQ(abweichung(Flaechenseite::Seite(*brett.Mal)), "");
 
     EXPECT_TRUE(brett.LoescheObjekt(figur));
     EXPECT_EQ(unterschied(*brett.Mal->Matrix(), basis()), "");
@@ -229,13 +230,13 @@ TEST(Vollfiguren, ADraggedFilledBallOverAFilledBlockLeavesExactlyTheirCells) {
     Brettseite brett;
     brett.NeuesVollrechteck(100, 100, 40, 20);
     auto ball = brett.NeuerVollkreisInteraktiv(std::make_shared<Aufzeichner>(), "ball", 60, 90, 10);
-    brett.Mal->Dragged({70, 100}, {70, 100});
+    Flaechenseite::Seite(*brett.Mal).Dragged({70, 100}, {70, 100});
     for (float x = 72; x < 200; x += 9) {
-        brett.Mal->Dragged({x, 105 + (x - 72) / 4});
-        ASSERT_EQ(abweichung(*brett.Mal), "") << "after the step to " << x;
+        Flaechenseite::Seite(*brett.Mal).Dragged({x, 105 + (x - 72) / 4});
+        ASSERT_EQ(abweichung(Flaechenseite::Seite(*brett.Mal)), "") << "after the step to " << x;
     }
-    brett.Mal->DragEnd();
-    EXPECT_EQ(abweichung(*brett.Mal), "");
+    Flaechenseite::Seite(*brett.Mal).DragEnd();
+    EXPECT_EQ(abweichung(Flaechenseite::Seite(*brett.Mal)), "");
     EXPECT_GT(ball->GetX(), 150);
 }
 
@@ -244,7 +245,8 @@ TEST(Vollfiguren, ADraggedFilledBallOverAFilledBlockLeavesExactlyTheirCells) {
 struct Loeschfall {
     const char* name;
     // Places what the case needs on mal (or on anderes) and gives the figure to remove.
-    std::function<std::shared_ptr<Geo>(Malflaeche& mal, Malflaeche& anderes, const std::shared_ptr<MausInterface>&)>
+    std::function<std::shared_ptr<Geo>(Flaechenseite& mal, Flaechenseite& anderes,
+                                       const std::shared_ptr<MausInterface>&)>
         vorbereiten;
     bool entfernt;
 };
@@ -256,8 +258,8 @@ class Loeschen : public testing::TestWithParam<Loeschfall> {};
 // The board always holds a plain point at (8, 2) and a registered one at (8, 4), which stay.
 TEST_P(Loeschen, TakesTheFigureOutOfEveryListOrChangesNothing) {
     const Loeschfall& f = GetParam();
-    Malflaeche mal;
-    Malflaeche anderes;
+    Flaechenseite mal;
+    Flaechenseite anderes;
     auto empfaenger = std::make_shared<Aufzeichner>();
     mal.NeuerPunkt(8, 2);
     mal.NeuerPunktInteraktiv(empfaenger, "bleibt", 8, 4);
@@ -296,36 +298,36 @@ TEST_P(Loeschen, TakesTheFigureOutOfEveryListOrChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Loeschen,
     testing::Values(
-        Loeschfall{"Plain", [](Malflaeche& m, Malflaeche&, auto&) { return m.NeuesRechteck(1, 1, 3, 3); }, true},
+        Loeschfall{"Plain", [](Flaechenseite& m, Flaechenseite&, auto&) { return m.NeuesRechteck(1, 1, 3, 3); }, true},
         Loeschfall{"Registered",
-                   [](Malflaeche& m, Malflaeche&, auto& e) { return m.NeuesRechteckInteraktiv(e, "r", 1, 1, 3, 3); },
+                   [](Flaechenseite& m, Flaechenseite&, auto& e) { return m.NeuesRechteckInteraktiv(e, "r", 1, 1, 3, 3); },
                    true},
         // A mistake the board warns about; removing must still leave no entry behind.
         Loeschfall{"RegisteredTwice",
-                   [](Malflaeche& m, Malflaeche&, auto& e) {
+                   [](Flaechenseite& m, Flaechenseite&, auto& e) {
                        auto r = m.NeuesRechteckInteraktiv(e, "r", 1, 1, 3, 3);
                        m.NeuesElementHinzu(e, "r2", r);
                        return r;
                    },
                    true},
         Loeschfall{"PlainAndRegistered",
-                   [](Malflaeche& m, Malflaeche&, auto& e) {
+                   [](Flaechenseite& m, Flaechenseite&, auto& e) {
                        auto r = m.NeuesRechteck(1, 1, 3, 3);
                        m.NeuesElementHinzu(e, "r", r);
                        return r;
                    },
                    true},
-        Loeschfall{"NeverAdded", [](Malflaeche&, Malflaeche&, auto&) { return NewRechteck(1, 1, 3, 3); }, false},
+        Loeschfall{"NeverAdded", [](Flaechenseite&, Flaechenseite&, auto&) { return NewRechteck(1, 1, 3, 3); }, false},
         Loeschfall{"AlreadyRemoved",
-                   [](Malflaeche& m, Malflaeche&, auto&) {
+                   [](Flaechenseite& m, Flaechenseite&, auto&) {
                        auto r = m.NeuesRechteck(1, 1, 3, 3);
                        m.LoescheObjekt(r);
                        return r;
                    },
                    false},
-        Loeschfall{"Null", [](Malflaeche&, Malflaeche&, auto&) { return std::shared_ptr<Geo>(); }, false},
+        Loeschfall{"Null", [](Flaechenseite&, Flaechenseite&, auto&) { return std::shared_ptr<Geo>(); }, false},
         Loeschfall{"OfAnotherBoard",
-                   [](Malflaeche&, Malflaeche& a, auto& e) {
+                   [](Flaechenseite&, Flaechenseite& a, auto& e) {
                        a.NeuesRechteck(1, 1, 3, 3);
                        return a.NeuesRechteckInteraktiv(e, "r", 1, 1, 3, 3);
                    },
@@ -337,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Verschiebefall {
     const char* name;
-    std::function<std::shared_ptr<Geo>(Malflaeche&)> vorbereiten;
+    std::function<std::shared_ptr<Geo>(Flaechenseite&)> vorbereiten;
     bool verschoben;
     std::string bild;  // columns 0 to 9, rows 0 to 7
 };
@@ -349,7 +351,7 @@ class Verschieben : public testing::TestWithParam<Verschiebefall> {};
 // Every figure is moved to (4, 3); its old cells go in the same step.
 TEST_P(Verschieben, MovesAndRedrawsInOneStep) {
     const Verschiebefall& f = GetParam();
-    Malflaeche mal;
+    Flaechenseite mal;
     const std::shared_ptr<Geo> figur = f.vorbereiten(mal);
     const std::int64_t x = figur->GetX();
     const std::int64_t y = figur->GetY();
@@ -377,7 +379,7 @@ TEST_P(Verschieben, MovesAndRedrawsInOneStep) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Verschieben,
     testing::Values(
-        Verschiebefall{"PlainRectangle", [](Malflaeche& m) { return m.NeuesRechteck(0, 0, 2, 1); }, true,
+        Verschiebefall{"PlainRectangle", [](Flaechenseite& m) { return m.NeuesRechteck(0, 0, 2, 1); }, true,
                        "..........\n"
                        "..........\n"
                        "..........\n"
@@ -387,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "..........\n"
                        "..........\n"},
         Verschiebefall{"RegisteredCircle",
-                       [](Malflaeche& m) {
+                       [](Flaechenseite& m) {
                            return m.NeuerKreisInteraktiv(std::make_shared<Aufzeichner>(), "k", 0, 0, 1);
                        },
                        true,
@@ -400,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "..........\n"
                        "..........\n"},
         // The second end comes along: the line keeps its shape.
-        Verschiebefall{"LineKeepsItsShape", [](Malflaeche& m) { return m.NeueLinie(0, 0, 3, 1); }, true,
+        Verschiebefall{"LineKeepsItsShape", [](Flaechenseite& m) { return m.NeueLinie(0, 0, 3, 1); }, true,
                        "..........\n"
                        "..........\n"
                        "..........\n"
@@ -411,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "..........\n"},
         // SetX alone leaves the old cells standing; the next move must not keep them.
         Verschiebefall{"AfterASetXWithoutRedraw",
-                       [](Malflaeche& m) {
+                       [](Flaechenseite& m) {
                            auto p = m.NeuerPunkt(0, 0);
                            p->SetX(1);
                            return p;
@@ -426,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "..........\n"
                        "..........\n"},
         Verschiebefall{"NotOnTheBoard",
-                       [](Malflaeche& m) {
+                       [](Flaechenseite& m) {
                            m.NeuerPunkt(0, 0);
                            return NewRechteck(1, 1, 1, 1);
                        },
@@ -443,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(Verschieben, NullIsNotOnTheBoard) {
-    Malflaeche mal;
+    Flaechenseite mal;
     EXPECT_FALSE(mal.VerschiebeObjektNach(nullptr, 1, 1));
 }
 
@@ -455,7 +457,7 @@ TEST(Verschieben, NullIsNotOnTheBoard) {
 // where it is now, and nothing of it where it was.
 struct Neuzeichnung {
     const char* art;
-    std::function<void(Malflaeche&)> zeichne;
+    std::function<void(Flaechenseite&)> zeichne;
 };
 
 void PrintTo(const Neuzeichnung& n, std::ostream* os) { *os << n.art; }
@@ -463,7 +465,7 @@ void PrintTo(const Neuzeichnung& n, std::ostream* os) { *os << n.art; }
 class Festgehalten : public testing::TestWithParam<Neuzeichnung> {};
 
 TEST_P(Festgehalten, AFigureKeptByReferenceShowsWhereItWasMovedAtTheNextRedraw) {
-    Malflaeche mal;
+    Flaechenseite mal;
     Kreis& ball = *mal.NeuerKreis(50, 50, 10);
     Linie& stab = *mal.NeueLinie(10, 300, 60, 300);
     Punkt& punkt = *mal.NeuerPunkt(5, 5);
@@ -486,23 +488,23 @@ TEST_P(Festgehalten, AFigureKeptByReferenceShowsWhereItWasMovedAtTheNextRedraw) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Arten, Festgehalten,
-                         testing::Values(Neuzeichnung{"NeuZeichen", [](Malflaeche& m) { m.NeuZeichen(); }},
+                         testing::Values(Neuzeichnung{"NeuZeichen", [](Flaechenseite& m) { m.NeuZeichen(); }},
                                          Neuzeichnung{"drawing held and resumed",
-                                                      [](Malflaeche& m) {
+                                                      [](Flaechenseite& m) {
                                                           m.SetZeichnen(false);
                                                           m.SetZeichnen(true);
                                                       }},
                                          Neuzeichnung{"a drag step of another figure",
-                                                      [](Malflaeche& m) {
+                                                      [](Flaechenseite& m) {
                                                           m.Dragged({310, 410});
                                                           m.Dragged({320, 420});
                                                       }},
-                                         Neuzeichnung{"a registration", [](Malflaeche& m) {
+                                         Neuzeichnung{"a registration", [](Flaechenseite& m) {
                                                           m.NeuerPunktInteraktiv(nullptr, "p", 1, 1);
                                                       }}));
 
 TEST(AendereText, ShowsOnlyTheNewTextNoCellOfTheOldStays) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto text = mal.NeuerText(1, 9, "88");
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
@@ -524,8 +526,8 @@ TEST(AendereText, ShowsOnlyTheNewTextNoCellOfTheOldStays) {
 }
 
 TEST(AendereText, ATextNotOnTheBoardKeepsItsContent) {
-    Malflaeche mal;
-    Malflaeche anderes;
+    Flaechenseite mal;
+    Flaechenseite anderes;
     auto fremd = anderes.NeuerText(1, 9, "a");
     auto entfernt = mal.NeuerText(1, 9, "b");
     mal.LoescheObjekt(entfernt);
@@ -544,7 +546,7 @@ TEST(AendereText, ATextNotOnTheBoardKeepsItsContent) {
 
 // A registered text is hit where its new content lies.
 TEST(AendereText, ARegisteredTextIsHitOverItsNewWidth) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto empfaenger = std::make_shared<Aufzeichner>();
     auto text = mal.NeuerTextInteraktiv(empfaenger, "zaehler", 10, 30, "1");
     mal.Tapped({40, 32});
@@ -558,7 +560,7 @@ TEST(AendereText, ARegisteredTextIsHitOverItsNewWidth) {
 TEST(AendereText, AMillionBytesShowTheGlyphsOnTheBoard) {
     std::string lang(1'000'000, ' ');
     for (std::size_t j = 0; j < lang.size(); ++j) lang[j] = static_cast<char>('A' + j % 26);
-    Malflaeche mal;
+    Flaechenseite mal;
     auto text = mal.NeuerText(0, 20, "x");
     ASSERT_TRUE(mal.AendereText(text, lang));
     EXPECT_EQ(text->Textlaenge(), 6'999'999);
@@ -585,7 +587,7 @@ public:
 
 TEST(Abwischen, LeavesTheBlankBoardEndsTheDragAndKeepsListenersZoomAndStopwatch) {
     Brettseite brett;
-    Malflaeche& mal = *brett.Mal;
+    Flaechenseite& mal = Flaechenseite::Seite(*brett.Mal);
     auto hoerer = std::make_shared<Hoerer>();
     brett.WillTasteninfo(hoerer);
     auto empfaenger = std::make_shared<Aufzeichner>();
@@ -638,7 +640,7 @@ TEST(Abwischen, LeavesTheBlankBoardEndsTheDragAndKeepsListenersZoomAndStopwatch)
 TEST(SetZeichnen, WhileHeldNothingIsDrawnAndResumingRedrawsOnce) {
     for (const bool bildGelesen : {true, false}) {
         SCOPED_TRACE(bildGelesen ? "picture up to date when held" : "a redraw still pending when held");
-        Malflaeche mal;
+        Flaechenseite mal;
         Zaehler zaehler;
         mal.SetzeRaster(&zaehler);
         auto empfaenger = std::make_shared<Aufzeichner>();
@@ -683,7 +685,7 @@ TEST(SetZeichnen, WhileHeldNothingIsDrawnAndResumingRedrawsOnce) {
 TEST(SetZeichnen, WipingWhileHeldShowsTheBlankBoardOnResuming) {
     Brettseite brett;
     Zaehler zaehler;
-    brett.Mal->SetzeRaster(&zaehler);
+    Flaechenseite::Seite(*brett.Mal).SetzeRaster(&zaehler);
     brett.NeuesRechteck(10, 10, 10, 10);
     const Matrix vorher = *brett.Mal->Matrix();
     brett.StoppeZeichnen();
@@ -694,7 +696,7 @@ TEST(SetZeichnen, WipingWhileHeldShowsTheBlankBoardOnResuming) {
     brett.StarteZeichnen();
     EXPECT_EQ(zaehler.aufrufe, 2);
     EXPECT_EQ(bild(*brett.Mal->Matrix(), 4, 4, 3, 3), "...\n.#.\n...\n");
-    EXPECT_EQ(abweichung(*brett.Mal), "");
+    EXPECT_EQ(abweichung(Flaechenseite::Seite(*brett.Mal)), "");
 }
 
 // ---- Removing a figure the pointer is on -----------------------------------------------------------
@@ -718,7 +720,7 @@ class EntferntBeimZiehen : public testing::TestWithParam<Entfernfall> {};
 // grabs by the hit test.
 TEST_P(EntferntBeimZiehen, EndsTheGestureQuietlyAndTheNextStartsFresh) {
     const Entfernfall& f = GetParam();
-    Malflaeche mal;
+    Flaechenseite mal;
     auto ballEmpfaenger = std::make_shared<Handelnder>();
     auto steinEmpfaenger = std::make_shared<Aufzeichner>();
     auto ball = mal.NeuerKreisInteraktiv(ballEmpfaenger, "ball", 100, 100, 10);
@@ -775,7 +777,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A drag that has grabbed nothing yet goes on looking when a figure selected by an earlier drag,
 // whose selection a tap has ended, is taken off the board.
 TEST(EntferntBeimZiehen, ADragStillLookingForAFigureGoesOn) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto empfaenger = std::make_shared<Aufzeichner>();
     auto ball = mal.NeuerKreisInteraktiv(empfaenger, "ball", 100, 100, 10);
     mal.NeuesRechteckInteraktiv(empfaenger, "stein", 200, 100, 30, 30);
@@ -793,7 +795,7 @@ TEST(EntferntBeimZiehen, ADragStillLookingForAFigureGoesOn) {
 
 // The memory game with taps: the second card of a pair, let go, takes both cards off the board.
 TEST(EntferntBeimTippen, AReceiverMayTakeThePairOffWhenLetGo) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto spiel = std::make_shared<Handelnder>();
     auto erste = mal.NeuesRechteckInteraktiv(spiel, "herz", 10, 10, 20, 30);
     auto zweite = mal.NeuesRechteckInteraktiv(spiel, "herz2", 50, 10, 20, 30);
@@ -817,7 +819,7 @@ TEST(EntferntBeimTippen, AReceiverMayTakeThePairOffWhenLetGo) {
 TEST(EntferntBeimAnklicken, TheReceiverIsNotAskedAgain) {
     for (const bool ziehen : {false, true}) {
         SCOPED_TRACE(ziehen ? "drag" : "tap");
-        Malflaeche mal;
+        Flaechenseite mal;
         auto empfaenger = std::make_shared<Handelnder>();
         auto ball = mal.NeuerKreisInteraktiv(empfaenger, "ball", 100, 100, 10);
         empfaenger->bei = [&](char frage, const std::string&) {

@@ -11,6 +11,7 @@
 
 #include "aufnahme.h"
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "gemeinsam/handuhr.h"
 #include "gemeinsam/ordner.h"
 
@@ -87,7 +88,7 @@ TEST(Aufnahme, TheReceiversOfAnEventReadTheTimeItWasWrittenDownWith) {
     std::string grund;
     std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(pfad.string(), 1, uhr, grund);
     ASSERT_NE(aufnahme, nullptr) << grund;
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     mal->NeuerKreisInteraktiv(langsam, "ball", 100, 100, 10);
     {
         Eingabe eingabe(mal);

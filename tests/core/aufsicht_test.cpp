@@ -19,6 +19,7 @@
 #include "aufsicht.h"
 #include "ausgabe.h"
 #include "eingabe.h"
+#include "flaechenseite.h"
 
 namespace spieltafel {
 namespace {
@@ -81,7 +82,7 @@ TEST(Aufsicht, AFaultThatRepeatsThroughADragIsToldOnceWithItsCount) {
             throw std::runtime_error("kaputt");
         }
     };
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto werfer = std::make_shared<Werfer>();
     mal->NeuerKreisInteraktiv(werfer, "ball", 100, 100, 10);
     Gestenerkennung gesten(mal);

@@ -9,6 +9,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 
 namespace spieltafel {
@@ -33,7 +34,7 @@ class Begrenzung : public testing::TestWithParam<Begrenzungsfall> {};
 
 TEST_P(Begrenzung, EveryStepAndTheReleaseStayInTheBox) {
     const Begrenzungsfall& f = GetParam();
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto empfaenger = std::make_shared<test::Aufzeichner>();
     auto figur = mal->NeuesRechteckInteraktiv(empfaenger, "f", 100, 100, 40, 40);
     ASSERT_TRUE(mal->Begrenze(figur, f.x0, f.y0, f.x1, f.y1));
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Only a figure on the board gets a box, and it loses it when it is taken off: placed again, it
 // follows the pointer as before. A second box replaces the first.
 TEST(Begrenzung, BelongsToTheFigureWhileItIsOnTheBoard) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto empfaenger = std::make_shared<MausInterface>();
     const auto ziehe = [&](float vonX, float nachX) {
         Gestenerkennung gesten(mal);

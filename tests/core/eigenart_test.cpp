@@ -16,6 +16,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "aufsicht.h"
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 
 namespace spieltafel {
@@ -89,7 +90,7 @@ int zaehle(const std::string& text, const std::string& teil) {
 }
 
 TEST(Eigenart, ADrawingOrHitTestThatThrowsIsToldOnceAndTheBoardGoesOn) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto zeichner = std::make_shared<Klotz>();
     zeichner->beimZeichnen = [] { throw std::runtime_error("Zeichnen kaputt"); };
     auto getroffen = std::make_shared<Klotz>();
@@ -123,7 +124,7 @@ TEST(Eigenart, ADrawingOrHitTestThatThrowsIsToldOnceAndTheBoardGoesOn) {
 // The figure's code asks the board something (as a figure that looks at the keys would) in every
 // call the board makes into it: drawing, hit test, its place being set by a drag.
 TEST(Eigenart, CodeOfAFigureMayCallTheBoardFromInside) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto klotz = std::make_shared<Klotz>();
     const auto frage = [&] { (void)mal.TasteUnten("LeftShift"), (void)mal.Klickbar(); };
     klotz->beimZeichnen = frage;

@@ -15,6 +15,7 @@
 
 #include "aufsicht.h"
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 
 namespace spieltafel {
@@ -42,7 +43,7 @@ constexpr unsigned N = KeinKnopf;
 
 // A 41 x 41 square at (100, 100) on a board region of 400 x 500.
 TEST_P(Gesten, PressMoveAndReleaseBecomeTheRightQuestions) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto empfaenger = std::make_shared<Aufzeichner>();
     auto figur = mal->NeuesRechteckInteraktiv(empfaenger, "f", 100, 100, 40, 40);
     Gestenerkennung gesten(mal);
@@ -118,7 +119,7 @@ class Bereichsrand : public testing::TestWithParam<Randfall> {};
 // tells whether the release tapped.
 TEST_P(Bereichsrand, AReleaseRoundsToTheNearestUnit) {
     const Randfall& f = GetParam();
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto empfaenger = std::make_shared<Aufzeichner>();
     mal->NeuesRechteckInteraktiv(empfaenger, "balken", -10, 100, 420, 40);
     Gestenerkennung gesten(mal);
@@ -154,7 +155,7 @@ class Wuerfe : public testing::TestWithParam<Wurffall> {};
 // figure ends where the release puts that point. A drag begun beside every figure grabs nothing.
 TEST_P(Wuerfe, ADragGrabsTheFigureThatWasPressed) {
     const Wurffall& f = GetParam();
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     mal->setzeZoom(f.zoom);
     auto empfaenger = std::make_shared<Aufzeichner>();
     std::shared_ptr<Geo> figur;
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A press at one zoom and a drag at another: the press's cell is taken at the zoom of the press,
 // and the trace tells where the drag was pressed.
 TEST(Wurf, ThePressIsConvertedAtTheZoomOfThePress) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto empfaenger = std::make_shared<Aufzeichner>();
     auto stift = mal->NeuerKreisInteraktiv(empfaenger, "stift", 100, 100, 4);
     std::vector<std::string> spur;
@@ -263,7 +264,7 @@ public:
 };
 
 TEST(Ereignisfaden, AReceiverThatWaitsHoldsBackOnlyFurtherInput) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto sperrer = std::make_shared<Sperrer>();
     mal->NeuerKreisInteraktiv(sperrer, "ball", 100, 100, 10);
     Eingabe eingabe(mal);
@@ -289,7 +290,7 @@ TEST(Ereignisfaden, AReceiverThatWaitsHoldsBackOnlyFurtherInput) {
 }
 
 TEST(Ereignisfaden, ClosingDoesNotWaitForAReceiverThatStillRuns) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     auto sperrer = std::make_shared<Sperrer>();
     mal->NeuerKreisInteraktiv(sperrer, "ball", 100, 100, 10);
     const auto vorher = std::chrono::steady_clock::now();
@@ -318,7 +319,7 @@ TEST(Ausnahmen, AreCaughtAtTheLibrarysEdgeAndNamed) {
     struct WerfenderLauscher : TastaturInterface {
         void TasteGedrueckt(const std::string&) override { throw 42; }
     };
-    Malflaeche mal;
+    Flaechenseite mal;
     auto ball = mal.NeuerKreisInteraktiv(std::make_shared<Werfer>(), "ball", 100, 100, 10);
     mal.WillTasteninfo(std::make_shared<WerfenderLauscher>());
     testing::internal::CaptureStderr();

@@ -7,15 +7,18 @@
 #include <spieltafel/spieltafel.h>
 
 #include "bild.h"
+#include "flaechenseite.h"
 #include "gemeinsam/zellen.h"
 
 namespace spieltafel {
 namespace {
 
-bool schwarz(const Malflaeche& mal, std::int64_t xx, std::int64_t yy) { return mal.zeichnen(xx, yy, 0, 0) == Schwarz; }
+bool schwarz(const Flaechenseite& mal, std::int64_t xx, std::int64_t yy) {
+    return mal.zeichnen(xx, yy, 0, 0) == Schwarz;
+}
 
 TEST(Bildpunkt, EmptyBoardShowsOnlyItsFrameAndTheFrameRunsOnPastTheBoard) {
-    Malflaeche mal;
+    Flaechenseite mal;
     for (std::int64_t x : {0, 399}) {
         for (std::int64_t y : {0, 1, 250, 498, 499}) {
             EXPECT_TRUE(schwarz(mal, x, y)) << x << "," << y;
@@ -47,11 +50,11 @@ TEST_P(ZoomSpalte, ShowsTheBoardColumnOfSinglePrecisionDivision) {
     const Zoomfall f = GetParam();
     const std::int64_t rasterZeile = 20;
     const std::int64_t brettZeile = Brettpunkt(static_cast<float>(rasterZeile), f.zoom);
-    Malflaeche mal;
+    Flaechenseite mal;
     mal.setzeZoom(f.zoom);
     mal.Hinzu(std::make_shared<Punkt>(f.brettSpalte, brettZeile));
     EXPECT_TRUE(schwarz(mal, f.rasterSpalte, rasterZeile));
-    Malflaeche daneben;
+    Flaechenseite daneben;
     daneben.setzeZoom(f.zoom);
     daneben.Hinzu(std::make_shared<Punkt>(f.brettSpalte + 1, brettZeile));
     daneben.Hinzu(std::make_shared<Punkt>(f.brettSpalte - 1, brettZeile));
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ZoomSpalte,
 // clang-format on
 
 TEST(Bildpunkt, FrameWidthAndOffBoardColumnsFollowTheZoom) {
-    Malflaeche mal;
+    Flaechenseite mal;
     mal.setzeZoom(2.0F);
     EXPECT_TRUE(schwarz(mal, 0, 100));
     EXPECT_TRUE(schwarz(mal, 1, 100));
@@ -90,7 +93,7 @@ TEST(Bildpunkt, UnboundCallbackIsBlack) { EXPECT_EQ(Pixelfarbe(Bildstand{}, 200,
 
 // The picture builder must agree with the pixel rule everywhere, frame lines past the board included.
 TEST(Bildbauer, MatchesThePixelRulePixelForPixel) {
-    Malflaeche mal;
+    Flaechenseite mal;
     mal.NeuesRechteck(10, 10, 300, 400);
     mal.NeuerText(20, 40, "Hallo");
     mal.Hinzu(NewKreis(200, 200, 90));
@@ -116,7 +119,7 @@ TEST(Bildbauer, MatchesThePixelRulePixelForPixel) {
 
 // A small move of a figure rewrites only the pixels of the cells it changed.
 TEST(Bildbauer, ASmallMoveRewritesOnlyTheChangedCellsBox) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto ball = NewKreis(50, 60, 10);
     mal.Hinzu(ball);
     std::vector<std::uint32_t> bild(400 * 510);
@@ -134,7 +137,7 @@ TEST(Bildbauer, ASmallMoveRewritesOnlyTheChangedCellsBox) {
 using test::Zaehler;
 
 TEST(Hinzu, DrawsOnTopAtOnceWithoutAFullRedraw) {
-    Malflaeche mal;
+    Flaechenseite mal;
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
     mal.NeuesRechteck(10, 10, 5, 5);
@@ -151,7 +154,7 @@ TEST(Hinzu, DrawsOnTopAtOnceWithoutAFullRedraw) {
 }
 
 TEST(Hinzu, NeverChangesAPictureSomeoneIsReading) {
-    Malflaeche mal;
+    Flaechenseite mal;
     const Bildstand gelesen = mal.Aufnahme();
     mal.NeuesRechteck(10, 10, 5, 5);
     EXPECT_FALSE(gelesen.Matrix->Gesetzt(10, 10)) << "the reader's snapshot stays as it was";
@@ -159,7 +162,7 @@ TEST(Hinzu, NeverChangesAPictureSomeoneIsReading) {
 }
 
 TEST(NeuZeichen, AMovedFigureShowsOnlyAtItsNewPlaceAfterTheRedraw) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto punkt = std::make_shared<Punkt>(5, 5);
     mal.Hinzu(punkt);
     punkt->SetX(7);

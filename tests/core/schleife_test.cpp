@@ -11,6 +11,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 #include "gemeinsam/handuhr.h"
 
 namespace spieltafel {
@@ -48,7 +49,7 @@ TEST(LeseUhr, ZeroBeforeAStartThenTheRunningCountThenTheCountAtTheStop) {
 }
 
 TEST(TasteUnten, HeldFromPressToReleaseAndAllReleasedWhenTheWindowLosesTheFocus) {
-    Malflaeche mal;
+    Flaechenseite mal;
     EXPECT_FALSE(mal.TasteUnten("Left"));
     mal.HalteTaste("Left", true);
     mal.HalteTaste("A", true);
@@ -64,7 +65,7 @@ TEST(TasteUnten, HeldFromPressToReleaseAndAllReleasedWhenTheWindowLosesTheFocus)
 // The keys without a name of their own are all called "": that name is held like any other, and
 // asking for it is no mistake to be told.
 TEST(TasteUnten, TheKeysWithoutANameAreHeldAsTheEmptyName) {
-    Malflaeche mal;
+    Flaechenseite mal;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(mal.TasteUnten(""));
     mal.HalteTaste("", true);
@@ -78,7 +79,7 @@ TEST(TasteUnten, TheKeysWithoutANameAreHeldAsTheEmptyName) {
 // Mistakes that compile but do nothing are told on standard error: a wrong key name once per name,
 // a figure registered twice once per board.
 TEST(Fehlerhinweise, ANameNoKeyHasAndAFigureRegisteredTwice) {
-    Malflaeche mal;
+    Flaechenseite mal;
     testing::internal::CaptureStderr();
     for (const char* name : {"left", "RIGHT", "left", "RIGHT", "left"}) EXPECT_FALSE(mal.TasteUnten(name)) << name;
     auto ball = NewKreis(10, 10, 5);
@@ -101,31 +102,31 @@ TEST(Fehlerhinweise, ANameNoKeyHasAndAFigureRegisteredTwice) {
 TEST(Fehlerhinweise, AFigureOfANegativeSizeIsToldOncePerBoard) {
     struct Fall {
         std::string name;
-        std::function<void(Malflaeche&)> platziere;
+        std::function<void(Flaechenseite&)> platziere;
         std::string zeile;
     };
     const std::string nieGetroffen = " and is never hit; width and height are 0 or more\n";
     const std::vector<Fall> faelle{
-        {"NeuerKreis", [](Malflaeche& m) { m.NeuerKreis(10, 20, -5); },
+        {"NeuerKreis", [](Flaechenseite& m) { m.NeuerKreis(10, 20, -5); },
          "spieltafel: \"Kreis: 10 20 -5\" has a negative radius, so it draws nothing; a radius is 0 or more\n"},
-        {"NeuesRechteck", [](Malflaeche& m) { m.NeuesRechteck(1, 2, -3, 4); },
+        {"NeuesRechteck", [](Flaechenseite& m) { m.NeuesRechteck(1, 2, -3, 4); },
          "spieltafel: \"Rechteck: 1 2 -3 4\" has a negative width, so it draws only its left and right sides" +
              nieGetroffen},
-        {"Hinzu", [](Malflaeche& m) { m.Hinzu(NewRechteck(1, 2, 3, -4)); },
+        {"Hinzu", [](Flaechenseite& m) { m.Hinzu(NewRechteck(1, 2, 3, -4)); },
          "spieltafel: \"Rechteck: 1 2 3 -4\" has a negative height, so it draws only its top and bottom sides" +
              nieGetroffen},
-        {"NeuerKreisInteraktiv", [](Malflaeche& m) { m.NeuerKreisInteraktiv(nullptr, "ball", 0, 0, -1); },
+        {"NeuerKreisInteraktiv", [](Flaechenseite& m) { m.NeuerKreisInteraktiv(nullptr, "ball", 0, 0, -1); },
          "spieltafel: figure \"ball\" (Kreis: 0 0 -1) has a negative radius, so it draws nothing; a radius is 0 or "
          "more\n"},
-        {"NeuesRechteckInteraktiv", [](Malflaeche& m) { m.NeuesRechteckInteraktiv(nullptr, "kiste", 5, 5, -1, -1); },
+        {"NeuesRechteckInteraktiv", [](Flaechenseite& m) { m.NeuesRechteckInteraktiv(nullptr, "kiste", 5, 5, -1, -1); },
          "spieltafel: figure \"kiste\" (Rechteck: 5 5 -1 -1) has a negative width and height, so it draws nothing" +
              nieGetroffen},
-        {"NeuesElementHinzu", [](Malflaeche& m) { m.NeuesElementHinzu(nullptr, "rad", NewKreis(3, 3, -2)); },
+        {"NeuesElementHinzu", [](Flaechenseite& m) { m.NeuesElementHinzu(nullptr, "rad", NewKreis(3, 3, -2)); },
          "spieltafel: figure \"rad\" (Kreis: 3 3 -2) has a negative radius, so it draws nothing; a radius is 0 or "
          "more\n"},
     };
     for (const Fall& f : faelle) {
-        Malflaeche mal;
+        Flaechenseite mal;
         testing::internal::CaptureStderr();
         mal.NeuerKreis(50, 50, 0);
         mal.NeuesRechteck(50, 50, 0, 0);
@@ -145,7 +146,7 @@ TEST(MausInterface, AnswersTrueToWhatAReceiverLeavesOut) {
             return true;
         }
     };
-    Malflaeche mal;
+    Flaechenseite mal;
     auto empfaenger = std::make_shared<NurLoslassen>();
     auto ball = mal.NeuerKreisInteraktiv(empfaenger, "ball", 100, 100, 10);
     mal.Dragged({110, 110});

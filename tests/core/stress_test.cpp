@@ -13,6 +13,7 @@
 
 #include "bild.h"
 #include "brettseite.h"
+#include "flaechenseite.h"
 #include "gemeinsam/zellen.h"
 
 namespace spieltafel {
@@ -60,7 +61,7 @@ private:
 TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
     Brettseite brett;
     Feld feld(brett);
-    brett.Mal->SetzeZoomfeld(&feld);
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
     auto posten = std::make_shared<Wachposten>();
     constexpr int figuren = 10000;
     constexpr int ziehbare = 100;
@@ -80,13 +81,13 @@ TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
         const auto x = static_cast<float>((schritt * 13) % 400);
         const auto y = static_cast<float>((schritt * 17) % 500);
         switch (schritt % 10) {
-            case 0: brett.Mal->Tapped({x, y}); break;
-            case 1: brett.Mal->DragEnd(); break;
-            case 2: brett.Mal->Scrolled({0, schritt % 20 == 2 ? 120.0F : -120.0F}); break;
-            default: brett.Mal->Dragged({x, y}); break;
+            case 0: Flaechenseite::Seite(*brett.Mal).Tapped({x, y}); break;
+            case 1: Flaechenseite::Seite(*brett.Mal).DragEnd(); break;
+            case 2: Flaechenseite::Seite(*brett.Mal).Scrolled({0, schritt % 20 == 2 ? 120.0F : -120.0F}); break;
+            default: Flaechenseite::Seite(*brett.Mal).Dragged({x, y}); break;
         }
         if (schritt % 50 == 0) {
-            const Bildstand stand = brett.Mal->Aufnahme();
+            const Bildstand stand = Flaechenseite::Seite(*brett.Mal).Aufnahme();
             bauer.Baue(stand, 400, 500, bild.data(), 400);
         }
     }
@@ -114,7 +115,7 @@ TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
 // A memory game's receiver: a figure let go is taken off the board.
 class Sammler : public MausInterface {
 public:
-    explicit Sammler(Malflaeche& mal) : mal(mal) {}
+    explicit Sammler(Flaechenseite& mal) : mal(mal) {}
     std::atomic<int> gesammelt{0};
 
     bool MitMausLosgelassen(const std::string&, std::int64_t x, std::int64_t y) override {
@@ -129,7 +130,7 @@ public:
     }
 
 private:
-    Malflaeche& mal;
+    Flaechenseite& mal;
 };
 
 // A raster that may be asked from any thread, as the window's is.
@@ -140,7 +141,7 @@ using test::Zaehler;
 // builder, which copies the cells while figures are drawn into them.
 TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPictures) {
     Brettseite brett;
-    Malflaeche& mal = *brett.Mal;
+    Flaechenseite& mal = Flaechenseite::Seite(*brett.Mal);
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
     auto posten = std::make_shared<Wachposten>();
@@ -258,7 +259,7 @@ TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPic
 // The guide says either thread may read a text while another replaces it: every read is one of
 // the texts, whole, and the figure's text form goes with it.
 TEST(Stress, TextsAreReadWhileTheBoardReplacesThem) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto text = mal.NeuerText(10, 20, "a");
     const std::vector<std::string> texte{"a", std::string(100, 'b'), "cc"};
     std::atomic<bool> fertig{false};

@@ -5,6 +5,8 @@
 
 #include <spieltafel/pruefbrett.h>
 
+#include "flaechenseite.h"
+
 namespace spieltafel {
 namespace {
 
@@ -20,7 +22,7 @@ void PrintTo(const Tastenfall& f, std::ostream* os) { *os << f.beschreibung; }
 class Tastenvorrat : public testing::TestWithParam<Tastenfall> {};
 
 TEST_P(Tastenvorrat, EachPressIsKeptUntilTheLoopTakesIt) {
-    Malflaeche mal;
+    Flaechenseite mal;
     for (const std::string& s : GetParam().schritte) {
         const std::string name = s.substr(1);
         switch (s[0]) {
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(Tastenvorrat, KeepsTheLast64PressesTheOldestGo) {
-    Malflaeche mal;
+    Flaechenseite mal;
     for (int n = 0; n < 70; ++n) mal.taste(Tastenereignis{std::to_string(n % 10)});
     std::vector<std::string> genommen;
     for (std::string name = mal.NaechsteTaste(); !name.empty(); name = mal.NaechsteTaste()) genommen.push_back(name);
@@ -60,7 +62,7 @@ TEST(Tastenvorrat, KeepsTheLast64PressesTheOldestGo) {
 }
 
 TEST(Tastenvorrat, ANameNoKeyHasIsToldOncePerName) {
-    Malflaeche mal;
+    Flaechenseite mal;
     testing::internal::CaptureStderr();
     mal.taste(Tastenereignis{"Left"});
     EXPECT_FALSE(mal.TasteGedrueckt("left"));

@@ -9,6 +9,7 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 #include "gemeinsam/zellen.h"
 
@@ -49,7 +50,7 @@ class ZeigerTest : public testing::TestWithParam<Fall> {};
 
 TEST_P(ZeigerTest, QuestionsAnswersAndPositions) {
     const Fall& f = GetParam();
-    Malflaeche mal;
+    Flaechenseite mal;
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
     auto empfaenger = std::make_shared<Aufzeichner>();
@@ -162,7 +163,7 @@ TEST(Verschiebbar, TextFormJoinsNameFigureAndReceiver) {
 }
 
 TEST(Registrieren, RedrawsTheWholeBoardAtOnce) {
-    Malflaeche mal;
+    Flaechenseite mal;
     Zaehler zaehler;
     mal.SetzeRaster(&zaehler);
     auto alt = mal.Matrix();
@@ -177,7 +178,7 @@ TEST(Registrieren, RedrawsTheWholeBoardAtOnce) {
 // A receiver may add a text from inside its answer: the surface must not hold its lock then.
 TEST(Empfaenger, MayUseTheBoardWhileAnswering) {
     struct Schreiber : MausInterface {
-        Malflaeche* mal = nullptr;
+        Flaechenseite* mal = nullptr;
         bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
         bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
             mal->NeuerText(10, 15, "x");
@@ -185,7 +186,7 @@ TEST(Empfaenger, MayUseTheBoardWhileAnswering) {
         }
         bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override { return true; }
     };
-    Malflaeche mal;
+    Flaechenseite mal;
     auto s = std::make_shared<Schreiber>();
     s->mal = &mal;
     mal.NeuerKreisInteraktiv(s, "egal", 100, 100, 10);

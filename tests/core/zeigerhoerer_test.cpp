@@ -12,6 +12,7 @@
 #include <spieltafel/pruefbrett.h>
 
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "gemeinsam/ordner.h"
 #include "skript.h"
 
@@ -27,7 +28,7 @@ std::string stelle(std::int64_t x, std::int64_t y) { return std::to_string(x) + 
 // Writes down what it hears, with the button as the board tells it from inside the listener.
 struct Hoerer : ZeigerInterface {
     // Not owned: the surface owns its listeners.
-    const Malflaeche* mal = nullptr;
+    const Flaechenseite* mal = nullptr;
     std::vector<std::string>* protokoll = nullptr;
 
     void MausGedrueckt(std::int64_t x, std::int64_t y) override { sage("gedrueckt", x, y); }
@@ -70,7 +71,7 @@ class Zeigerhoerer : public testing::TestWithParam<Zeigerfall> {};
 // A board region of 400 x 500 with a draggable 41 x 41 square at (100, 100).
 TEST_P(Zeigerhoerer, HearEveryPressMoveAndReleaseInOrderBesideTheGestures) {
     const Zeigerfall& f = GetParam();
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     mal->setzeZoom(f.zoom);
     std::vector<std::string> protokoll;
     auto empfaenger = std::make_shared<Empfaenger>();
@@ -137,7 +138,7 @@ TEST(Zeigerhoerer, OneThatThrowsIsToldAndTheOthersStillHear) {
     struct Werfer : ZeigerInterface {
         void MausBewegt(std::int64_t, std::int64_t) override { throw std::runtime_error("kaputt"); }
     };
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     std::vector<std::string> protokoll;
     auto hoerer = std::make_shared<Hoerer>();
     hoerer->mal = mal.get();
@@ -160,7 +161,7 @@ TEST(Zeigerhoerer, OneThatThrowsIsToldAndTheOthersStillHear) {
 // A recording writes down every move a listener or the pointer's place may hear: over the board
 // region with no button held too, beyond it only while a button is held.
 TEST(Zeigerhoerer, ARecordingKeepsTheMovesThatReachTheBoard) {
-    auto mal = NewMalflaeche();
+    auto mal = NeueFlaechenseite();
     std::vector<std::string> schritte;
     {
         Eingabe eingabe(mal);

@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "bild.h"
+#include "flaechenseite.h"
 
 namespace spieltafel {
 namespace {
 
 // The cells as a reader sees them now (a pending redraw is carried out).
-Matrix zellen(const Malflaeche& mal) {
+Matrix zellen(const Flaechenseite& mal) {
     Matrix m;
     mal.KopiereZellen(m);
     return m;
 }
 
 // The straightforward full redraw of the figures on the board as they are now.
-Matrix vollesBild(const Malflaeche& mal) {
+Matrix vollesBild(const Flaechenseite& mal) {
     Matrix m = basis();
     mal.ZeichneVollIn(m);
     return m;
@@ -56,7 +57,7 @@ private:
 struct Fall {
     const char* name;
     // Changes the board; the cells must then be those of a full redraw.
-    std::function<void(Malflaeche&)> schritte;
+    std::function<void(Flaechenseite&)> schritte;
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -64,14 +65,14 @@ void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
 class WieNeuGezeichnet : public testing::TestWithParam<Fall> {};
 
 TEST_P(WieNeuGezeichnet, CellsAreThoseOfAFullRedraw) {
-    Malflaeche mal;
+    Flaechenseite mal;
     GetParam().schritte(mal);
     EXPECT_TRUE(zellen(mal) == vollesBild(mal));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                          testing::Values(Fall{"HeldFigureMovedAfterManyRedraws",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto punkt = mal.NeuerPunkt(5, 5);
                                                   for (int i = 0; i < 3; ++i) {
                                                       mal.NeuZeichen();
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.NeuZeichen();
                                               }},
                                          Fall{"FigureTakenBackThroughTheListsAndMoved",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   mal.NeuerKreis(20, 20, 5);
                                                   mal.NeuZeichen();
                                                   zellen(mal);  // only the board holds the circle now
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.NeuZeichen();
                                               }},
                                          Fall{"RegisteredFigureTakenBackThroughTheListsAndMoved",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   mal.NeuesRechteckInteraktiv(std::make_shared<MausInterface>(), "r",
                                                                               10, 10, 8, 8);
                                                   zellen(mal);
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.NeuZeichen();
                                               }},
                                          Fall{"OverlappingFigureRemoved",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto oben = mal.NeuesRechteck(10, 10, 20, 20);
                                                   mal.NeuesRechteck(10, 10, 20, 5);
                                                   mal.NeuerText(12, 30, "Hallo");
@@ -105,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.LoescheObjekt(oben);
                                               }},
                                          Fall{"TextRetextedTwiceBeforeARead",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto text = mal.NeuerText(10, 50, "eins");
                                                   mal.AendereText(text, "zwei zwei");
                                                   mal.AendereText(text, "");
                                               }},
                                          Fall{"MostFiguresMovedThenOneMovedAlone",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   std::vector<std::shared_ptr<Rechteck>> viele;
                                                   for (int i = 0; i < 200; ++i)
                                                       viele.push_back(mal.NeuesRechteck(i % 390, (i * 7) % 490, 5, 3));
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.VerschiebeObjektNach(mal.Objekte()[3], 0, 0);
                                               }},
                                          Fall{"WipedThenTheSameFiguresAgain",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto a = mal.NeuerKreis(100, 100, 30);
                                                   auto b = mal.NeuesRechteck(0, 0, 399, 499);
                                                   zellen(mal);
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.Hinzu(b);
                                               }},
                                          Fall{"OwnKindChangedWithoutTheBoardKnowing",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto balken = std::make_shared<Balken>(30, 30);
                                                   mal.Hinzu(balken);
                                                   zellen(mal);
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.NeuZeichen();
                                               }},
                                          Fall{"OwnKindOnlyTheBoardHoldsChangedWithoutTheBoardKnowing",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto laenge = std::make_shared<std::atomic<int>>(3);
                                                   mal.Hinzu(std::make_shared<Stab>(40, 40, laenge));
                                                   mal.NeuZeichen();
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.NeuZeichen();
                                               }},
                                          Fall{"FiguresFarOffTheBoardAndAcrossIt",
-                                              [](Malflaeche& mal) {
+                                              [](Flaechenseite& mal) {
                                                   auto linie = mal.NeueLinie(INT64_MIN + 1, 0, INT64_MAX, 499);
                                                   auto kreis = mal.NeuerKreis(-1000000, -1000000, 1000300);
                                                   zellen(mal);
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
 // The drawing rule's stale cells: a change the board was not told of shows only with the next full
 // redraw, and a figure drawn on top again keeps its old cells until then.
 TEST(Zellbuch, StaleCellsStayUntilTheNextFullRedraw) {
-    Malflaeche mal;
+    Flaechenseite mal;
     auto punkt = mal.NeuerPunkt(5, 5);
     zellen(mal);
     punkt->SetX(7);
@@ -190,14 +191,14 @@ TEST(Zellbuch, StaleCellsStayUntilTheNextFullRedraw) {
 // A reader copies only the cells changed since its last copy: the box holds every change, and
 // little else.
 TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
-    Malflaeche mal;
+    Flaechenseite mal;
     mal.NeuesRechteck(0, 0, 399, 499);
     auto ball = NewKreis(50, 60, 10);
     mal.NeuesElementHinzu(std::make_shared<MausInterface>(), "ball", ball);
     // A first copy takes every cell, whatever its matrix held, also from a board nothing changed.
     Matrix kopie;
     kopie.Punkte[200][250] = true;
-    Malflaeche leer;
+    Flaechenseite leer;
     leer.KopiereAenderungen(kopie, 0);
     EXPECT_TRUE(kopie == zellen(leer)) << "the first copy of an unchanged board";
     std::uint64_t nummer = mal.KopiereAenderungen(kopie, 0).Nummer;
@@ -218,7 +219,7 @@ TEST(Zellbuch, CopyingTheChangedBoxBringsACopyUpToDate) {
 // lies in the box the update gives.
 TEST(Bildbauer, UpdatingFromTheChangedCellsGivesTheFullPicture) {
     for (float zoom : {1.0F, 2.0F, 0.5F, 1.1F, 3.7F}) {
-        Malflaeche mal;
+        Flaechenseite mal;
         mal.setzeZoom(zoom);
         mal.NeuesRechteck(10, 10, 300, 400);
         auto ball = NewKreis(50, 60, 10);
@@ -251,7 +252,7 @@ TEST(Bildbauer, UpdatingFromTheChangedCellsGivesTheFullPicture) {
 }
 
 // The picture a builder makes from nothing, for comparison.
-std::vector<std::uint32_t> neuGebaut(const Malflaeche& mal, int breite, int hoehe) {
+std::vector<std::uint32_t> neuGebaut(const Flaechenseite& mal, int breite, int hoehe) {
     std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
     Bildbauer().Baue(mal.Aufnahme(), breite, hoehe, bild.data(), breite);
     return bild;
@@ -260,7 +261,7 @@ std::vector<std::uint32_t> neuGebaut(const Malflaeche& mal, int breite, int hoeh
 // The boxes of the last 16 changes are kept apart and older ones merged: a builder more changes
 // behind than that still gets the cells of the oldest change it missed.
 TEST(Bildbauer, ABuilderMoreChangesBehindThanAreKeptGetsEveryChangedCell) {
-    Malflaeche mal;
+    Flaechenseite mal;
     const int breite = 400;
     const int hoehe = 510;
     std::vector<std::uint32_t> bild(static_cast<std::size_t>(breite) * hoehe);
@@ -275,7 +276,7 @@ TEST(Bildbauer, ABuilderMoreChangesBehindThanAreKeptGetsEveryChangedCell) {
 // A zoom change alone changes no cell, yet every pixel shows another cell: the whole picture is
 // built anew at the new zoom.
 TEST(Bildbauer, AZoomChangeAloneRebuildsTheWholePicture) {
-    Malflaeche mal;
+    Flaechenseite mal;
     mal.NeuesRechteck(10, 10, 300, 400);
     mal.Hinzu(NewKreis(50, 60, 10));
     const int breite = 700;

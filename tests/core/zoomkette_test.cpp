@@ -6,6 +6,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 
 namespace spieltafel {
 namespace {
@@ -61,7 +62,7 @@ TEST_P(Zoomkette, FieldAndBothZoomsAfterTheChain) {
     Brettseite brett;
     Feld feld(brett);
     Fensterzaehler fenster;
-    brett.Mal->SetzeZoomfeld(&feld);
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
     brett.Fenster = &fenster;
     feld.tippe(f.getippt);
     EXPECT_EQ(brett.Zoom(), f.zoom);
@@ -85,24 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Zoomkette, WheelStepsStopAtTheEnds) {
     Brettseite brett;
     Feld feld(brett);
-    brett.Mal->SetzeZoomfeld(&feld);
-    brett.Mal->Scrolled({0, 120});
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, 120});
     EXPECT_EQ(brett.Zoom(), 0.9F);
     EXPECT_EQ(feld.text, "0.9");
-    brett.Mal->Scrolled({0, -120});
-    brett.Mal->Scrolled({0, -120});
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, -120});
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, -120});
     EXPECT_EQ(feld.text, "1.1");
-    brett.Mal->Scrolled({30, 0});  // horizontal: always larger
+    Flaechenseite::Seite(*brett.Mal).Scrolled({30, 0});  // horizontal: always larger
     EXPECT_EQ(feld.text, "1.2");
     feld.tippe("0.1");
-    brett.Mal->Scrolled({0, 120});
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, 120});
     EXPECT_EQ(brett.Zoom(), 0.1F) << "0.1 is the smallest step";
     feld.tippe("0.2");
-    brett.Mal->Scrolled({0, 120});
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, 120});
     EXPECT_EQ(brett.Zoom(), 0.1F);
     EXPECT_EQ(feld.text, "0.1");
     feld.tippe("29.9");
-    brett.Mal->Scrolled({0, -120});
+    Flaechenseite::Seite(*brett.Mal).Scrolled({0, -120});
     EXPECT_EQ(brett.Zoom(), 29.9F) << "29.9 + 0.1 is 30, which is refused";
     EXPECT_EQ(feld.text, "29.9");
 }

@@ -10,6 +10,7 @@
 #include <spieltafel/spieltafel.h>
 
 #include "brettblick.h"
+#include "flaechenseite.h"
 
 namespace e2e {
 namespace {

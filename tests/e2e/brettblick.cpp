@@ -7,6 +7,8 @@
 #include <spieltafel/malflaeche.h>
 #include <spieltafel/text.h>
 
+#include "flaechenseite.h"
+
 namespace e2e {
 
 namespace {

@@ -11,6 +11,8 @@
 #include <spieltafel/malflaeche.h>
 #include <spieltafel/matrix.h>
 
+#include "flaechenseite.h"
+
 namespace spieltafel::test {
 
 // The cells of a window of the board, '#' for black and '.' for white, one line per row.

@@ -19,6 +19,7 @@
 #include "bild.h"
 #include "brettseite.h"
 #include "fenster.h"
+#include "flaechenseite.h"
 #include "gemeinsam/aufzeichner.h"
 
 namespace spieltafel::qt {
@@ -165,7 +166,8 @@ TEST_F(FensterTest, ADragStepUpdatesThePictureToWhatAFullBuildGives) {
         QApplication::processEvents();
         const QImage& bild = ansicht->Bild();
         QImage neu(bild.size(), QImage::Format_RGB32);
-        Bildbauer().Baue(brett.Mal->Aufnahme(), neu.width(), neu.height(), reinterpret_cast<std::uint32_t*>(neu.bits()),
+        Bildbauer().Baue(Flaechenseite::Seite(*brett.Mal).Aufnahme(), neu.width(), neu.height(),
+                         reinterpret_cast<std::uint32_t*>(neu.bits()),
                          static_cast<std::size_t>(neu.bytesPerLine()) / 4);
         EXPECT_TRUE(bild == neu) << "after the step to " << x;
     }
@@ -338,7 +340,7 @@ TEST_F(FensterTest, ZoomFromAnotherThreadRunsOnTheWindowsThread) {
     EXPECT_EQ(bild.pixel(199, 230), qRgb(255, 255, 255));
 
     // A wheel step toward larger, as the event thread hands it over.
-    vonAnderemFaden([&] { brett.Mal->Scrolled(Scrollereignis{0, -120}); });
+    vonAnderemFaden([&] { Flaechenseite::Seite(*brett.Mal).Scrolled(Scrollereignis{0, -120}); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fenster->Zoomfeld()->text() == "2.1"; }));
     EXPECT_EQ(brett.Zoom(), 2.1F);
 

@@ -31,24 +31,6 @@ namespace spieltafel {
 
 class Linie;
 
-/// The toolkit's raster as the surface sees it: something that can be asked to show the picture anew.
-class Raster {
-public:
-    virtual ~Raster() = default;
-    /// Asks for the picture to be rebuilt at the next frame; may be called from any thread.
-    virtual void Auffrischen() = 0;
-};
-
-/// The zoom field as the board sees it.
-class Zoomfeld {
-public:
-    virtual ~Zoomfeld() = default;
-    /// Writes text into the field; the field calls its change handler at once when the text differs.
-    virtual void SetzeText(const std::string& text) = 0;
-    /// Calls the field's change handler with text, as if the field had changed to it.
-    virtual void MeldeAenderung(const std::string& text) = 0;
-};
-
 /// A pointer position relative to the surface's top-left corner, in logical units.
 struct Zeigerereignis {
     float X = 0;
@@ -61,34 +43,6 @@ struct Brettstelle {
     std::int64_t Y = 0;
 };
 
-/// A scroll with its horizontal and vertical amounts; DY > 0 is the wheel turned away from the user.
-struct Scrollereignis {
-    float DX = 0;
-    float DY = 0;
-};
-
-/// A key with its board name ("" for a key without one).
-struct Tastenereignis {
-    std::string Name;
-};
-
-/// What one picture is built from: the current matrix and the zoom, taken together.
-struct Bildstand {
-    std::shared_ptr<const spieltafel::Matrix> Matrix;
-    float Zoom = 1.0F;
-};
-
-/// What a picture builder takes from the surface in one step: the zoom, the number of the
-/// surface's latest change of its cells, and the box of the cells changed since the number it gave.
-struct Zellstand {
-    float Zoom = 1.0F;
-    std::uint64_t Nummer = 0;
-    Zellkasten Geaendert;
-};
-
-/// What a pointer event is to the pointer listeners: a press or a release of the primary button, or a move.
-enum class Zeigerart { Gedrueckt, Bewegt, Losgelassen };
-
 /// 16-bit grey values of the picture.
 inline constexpr std::uint16_t Schwarz = 0;
 inline constexpr std::uint16_t Weiss = 65535;
@@ -99,12 +53,15 @@ inline constexpr std::uint16_t Weiss = 65535;
     return x == 0 || x == BrettBreite - 1 || y == 0 || y == BrettHoehe - 1;
 }
 
-/// The colour of raster pixel (xx, yy) for a picture: a set cell, the frame lines or white.
-/// Single precision, truncation toward zero; without a matrix (bound to no surface) black.
-std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t yy) noexcept;
-
-/// The board point of a device position p: p / zoom in 32-bit arithmetic, truncated toward zero.
-std::int64_t Brettpunkt(float p, float zoom) noexcept;
+// What the window and the picture builder hand the surface, and what they take from it (the
+// library's own side, see Flaechenseite).
+class Raster;
+class Zoomfeld;
+struct Scrollereignis;
+struct Tastenereignis;
+struct Bildstand;
+struct Zellstand;
+enum class Zeigerart;
 
 // The surface's book of its cells (spieltafel/src/flaeche/zellbuch.h).
 class Zellbuch;
@@ -116,8 +73,6 @@ class Zellbuch;
 /// reaches it through the board (`Spieltafel`), which offers the same placing operations.
 class Malflaeche {
 public:
-    Malflaeche();
-    ~Malflaeche();
     Malflaeche(const Malflaeche&) = delete;
     Malflaeche& operator=(const Malflaeche&) = delete;
 
@@ -198,11 +153,6 @@ public:
 
     /// Adds a pointer listener.
     void WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener);
-    /// A pointer event at e (logical units): every pointer listener hears it, first to last, in
-    /// board cells at the current zoom, when it lies over the board region (ueberBrett); beyond it,
-    /// a move when some button is held after it (knopfGehalten) and a release when the primary
-    /// button was down. linksGehalten: whether the primary button is held after the event.
-    void Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool knopfGehalten, bool linksGehalten);
     /// The board cell where the pointer last was over the board region; (0, 0) before it ever was.
     [[nodiscard]] Brettstelle Maus() const;
     /// Whether the primary button is held.
@@ -222,7 +172,32 @@ public:
     /// Asks the raster to show the picture anew.
     void Repaint();
 
-    // ---- What the window, the board and the tests use ------------------------------------------
+    // Readers of the fields; each gives a consistent copy taken under the lock. A matrix handed out
+    // is never written again: the next change draws into a copy.
+    [[nodiscard]] std::shared_ptr<const spieltafel::Matrix> Matrix() const;
+    [[nodiscard]] std::vector<std::shared_ptr<Geo>> Objekte() const;
+    [[nodiscard]] std::vector<std::shared_ptr<TastaturInterface>> Tasteninteressiert() const;
+    [[nodiscard]] std::vector<std::shared_ptr<Verschiebbar>> Klickbar() const;
+    [[nodiscard]] std::shared_ptr<Verschiebbar> Selektiert() const;
+    [[nodiscard]] bool Dragging() const;
+    [[nodiscard]] std::int64_t DragX() const;
+    [[nodiscard]] std::int64_t DragY() const;
+    [[nodiscard]] std::optional<Zeigerereignis> DragEv() const;
+    [[nodiscard]] float Zoom() const;
+    [[nodiscard]] bool Zeichnen() const;
+
+protected:
+    // The window's side: the toolkit's handlers, the raster and the zoom field it binds, the
+    // picture builder's copies. The library reaches it through Flaechenseite, of which every
+    // surface is one (NewMalflaeche makes them), so a program sees only what it calls.
+    Malflaeche();
+    ~Malflaeche();
+
+    /// A pointer event at e (logical units): every pointer listener hears it, first to last, in
+    /// board cells at the current zoom, when it lies over the board region (ueberBrett); beyond it,
+    /// a move when some button is held after it (knopfGehalten) and a release when the primary
+    /// button was down. linksGehalten: whether the primary button is held after the event.
+    void Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool knopfGehalten, bool linksGehalten);
 
     /// Binds the raster whose refresh Repaint asks for.
     void SetzeRaster(spieltafel::Raster* ras);
@@ -278,20 +253,9 @@ public:
     /// (plain figures, then the registered ones), against which the surface's own cells are checked.
     void ZeichneVollIn(spieltafel::Matrix& ziel) const;
 
-    // Readers of the fields; each gives a consistent copy taken under the lock. A matrix handed out
-    // is never written again: the next change draws into a copy.
-    [[nodiscard]] std::shared_ptr<const spieltafel::Matrix> Matrix() const;
+    /// The current matrix and the zoom, taken together, for one picture.
     [[nodiscard]] Bildstand Aufnahme() const;
-    [[nodiscard]] std::vector<std::shared_ptr<Geo>> Objekte() const;
-    [[nodiscard]] std::vector<std::shared_ptr<TastaturInterface>> Tasteninteressiert() const;
-    [[nodiscard]] std::vector<std::shared_ptr<Verschiebbar>> Klickbar() const;
-    [[nodiscard]] std::shared_ptr<Verschiebbar> Selektiert() const;
-    [[nodiscard]] bool Dragging() const;
-    [[nodiscard]] std::int64_t DragX() const;
-    [[nodiscard]] std::int64_t DragY() const;
-    [[nodiscard]] std::optional<Zeigerereignis> DragEv() const;
-    [[nodiscard]] float Zoom() const;
-    [[nodiscard]] bool Zeichnen() const;
+    /// The bound zoom field, if any.
     [[nodiscard]] spieltafel::Zoomfeld* Zoomfeld() const;
 
 private:

@@ -49,6 +49,10 @@ class Uhrwerk;
 /// from a key listener.
 class Spieltafel {
 public:
+    /// A board without a window, a program function, a clock or input of its own: figures placed
+    /// on it are drawn into its surface's cells (`Mal->Matrix()`), which is all it shows.
+    Spieltafel();
+    ~Spieltafel();
     Spieltafel(const Spieltafel&) = delete;
     Spieltafel& operator=(const Spieltafel&) = delete;
 
@@ -173,10 +177,8 @@ public:
 
 protected:
     // What the window, start-up and the test board use; the library reaches it through its own
-    // class for that side, so a program sees only what it calls. Every board is made there.
-    Spieltafel();
+    // class for that side (Brettseite), so a program sees only what it calls.
     explicit Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk);
-    ~Spieltafel();
 
     // The window, the stopwatch label and the title label while a window is bound (Binde).
     spieltafel::Fenster* Fenster = nullptr;

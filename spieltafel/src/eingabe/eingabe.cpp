@@ -98,7 +98,7 @@ std::string ort(const Zeigerknopf& e) { return Zahltext(e.X) + " " + Zahltext(e.
 }  // namespace
 
 struct Eingabe::Zustand {
-    std::shared_ptr<Malflaeche> mal;
+    std::shared_ptr<Flaechenseite> mal;
     Gestenerkennung gesten;
     // Set before the first event; read on the event thread only.
     std::function<void(const std::string&)> aufnahme;
@@ -113,7 +113,8 @@ struct Eingabe::Zustand {
     std::atomic<int> breite{0};
     std::atomic<int> hoehe{0};
 
-    explicit Zustand(std::shared_ptr<Malflaeche> m) : mal(m), gesten(std::move(m)) {}
+    explicit Zustand(const std::shared_ptr<Malflaeche>& m)
+        : mal(std::static_pointer_cast<Flaechenseite>(m)), gesten(m) {}
 
     [[nodiscard]] bool ueberBrett(const Zeigerknopf& e) const {
         return imBereich(e.X, breite.load()) && imBereich(e.Y, hoehe.load());
@@ -272,7 +273,7 @@ void Eingabe::KeyUp(const Tastenereignis& e) {
     zustand->stelle([e](Zustand& z) { z.mal->KeyUp(e); });
 }
 
-void Eingabe::Stelle(std::function<void(Malflaeche&)> arbeit) {
+void Eingabe::Stelle(std::function<void(Flaechenseite&)> arbeit) {
     zustand->stelle([a = std::move(arbeit)](Zustand& z) { a(*z.mal); });
 }
 

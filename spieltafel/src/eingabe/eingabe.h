@@ -19,6 +19,8 @@
 
 #include <spieltafel/malflaeche.h>
 
+#include "flaechenseite.h"
+
 namespace spieltafel {
 
 /// Pointer buttons, as a set of bits.
@@ -50,7 +52,8 @@ struct Zeigerknopf {
 /// never a tap. Not thread-safe: the event thread alone drives it.
 class Gestenerkennung {
 public:
-    explicit Gestenerkennung(std::shared_ptr<Malflaeche> mal) : mal(std::move(mal)) {}
+    explicit Gestenerkennung(const std::shared_ptr<Malflaeche>& mal)
+        : mal(std::static_pointer_cast<Flaechenseite>(mal)) {}
 
     void Gedrueckt(const Zeigerknopf& e);
     void Bewegt(const Zeigerknopf& e);
@@ -58,7 +61,7 @@ public:
     void Losgelassen(const Zeigerknopf& e, int breite, int hoehe);
 
 private:
-    std::shared_ptr<Malflaeche> mal;
+    std::shared_ptr<Flaechenseite> mal;
     float druckX = 0;
     float druckY = 0;
     Brettstelle druckStelle;
@@ -107,7 +110,7 @@ public:
     void SetzeAufnahme(std::function<void(const std::string&)> schreibe, std::function<void()> fertig);
 
     /// Runs arbeit on the event thread after every event given so far.
-    void Stelle(std::function<void(Malflaeche&)> arbeit);
+    void Stelle(std::function<void(Flaechenseite&)> arbeit);
     /// Waits until every event given so far has been handled (tests, and a front end that steps).
     void Warte();
     /// From now on events are dropped; an event being handled runs to its end.

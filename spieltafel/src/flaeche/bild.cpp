@@ -92,7 +92,7 @@ Bildkasten Bildbauer::Aktualisiere(const Malflaeche& mal, int breite, int hoehe,
                                    std::size_t zeilenabstand, bool ganzNeu) {
     const bool alles = ganzNeu || !gezeigtGueltig;
     // The copy is exact either way: the cells changed since the last build, or all of them.
-    const Zellstand stand = mal.KopiereAenderungen(*jetzt, alles ? 0 : gezeigteNummer);
+    const Zellstand stand = Flaechenseite::Seite(mal).KopiereAenderungen(*jetzt, alles ? 0 : gezeigteNummer);
     gezeigteNummer = stand.Nummer;
     if (alles || stand.Zoom != gezeigterZoom || breite != gezeigteBreite || hoehe != gezeigteHoehe) {
         const Zeilenbereich bereich = Baue(Bildstand{jetzt, stand.Zoom}, breite, hoehe, ziel, zeilenabstand);

@@ -11,6 +11,8 @@
 
 #include <spieltafel/malflaeche.h>
 
+#include "flaechenseite.h"
+
 namespace spieltafel {
 
 inline constexpr std::uint32_t BildSchwarz = 0xFF000000U;

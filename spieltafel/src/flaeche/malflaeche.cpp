@@ -16,6 +16,7 @@
 #include "aufsicht.h"
 #include "breit.h"
 #include "figurkasten.h"
+#include "flaechenseite.h"
 #include "ganzzahl.h"
 #include "tastennamen.h"
 #include "zellbuch.h"
@@ -128,7 +129,9 @@ Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>()) {}
 
 Malflaeche::~Malflaeche() = default;
 
-std::shared_ptr<Malflaeche> NewMalflaeche() { return std::make_shared<Malflaeche>(); }
+std::shared_ptr<Flaechenseite> NeueFlaechenseite() { return std::make_shared<Flaechenseite>(); }
+
+std::shared_ptr<Malflaeche> NewMalflaeche() { return NeueFlaechenseite(); }
 
 void Malflaeche::SetzeSpur(std::function<void(const std::string&)> neu) {
     std::lock_guard lock(sperre);

@@ -32,8 +32,7 @@ public:
     virtual void Poste(std::function<void()> arbeit) { arbeit(); }
 };
 
-/// A board as its window, start-up and the tests hold it: every board is one of these, so the
-/// library reaches this side of any board through Seite.
+/// A board as its window, start-up, the test board and the tests make and hold it.
 class Brettseite final : public Spieltafel {
 public:
     /// A board whose stopwatch reads jetzt (the steady clock unless given).
@@ -52,10 +51,6 @@ public:
     using Spieltafel::Schliessen;
     using Spieltafel::Uhr;
     using Spieltafel::zeichnen;
-
-    /// The library's side of a board: every board is made as a Brettseite.
-    static Brettseite& Seite(Spieltafel& brett) noexcept { return static_cast<Brettseite&>(brett); }
-    static const Brettseite& Seite(const Spieltafel& brett) noexcept { return static_cast<const Brettseite&>(brett); }
 };
 
 }  // namespace spieltafel

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "brettseite.h"
+#include "flaechenseite.h"
 #include "zoom.h"
 
 namespace spieltafel {
@@ -26,7 +27,7 @@ void Spieltafel::aendereZoom(const std::string& text) {
         const std::lock_guard lock(zoomSperre);
         ergebnis = ZoomRegel(text, Mal->Zoom());
         if (ergebnis.angenommen) {
-            Mal->setzeZoom(ergebnis.zoom);
+            Flaechenseite::Seite(*Mal).setzeZoom(ergebnis.zoom);
         }
     }
     if (kettenTiefe > 0) {
@@ -73,7 +74,7 @@ void Spieltafel::zeigeZoom(const std::string& feldtext, bool angenommen) {
     } ende;
     // Writing a text that differs runs the handler again at once, with that text: the chain ends
     // when a run finds the field already showing what it would write.
-    if (spieltafel::Zoomfeld* feld = Mal->Zoomfeld(); feld != nullptr) {
+    if (spieltafel::Zoomfeld* feld = Flaechenseite::Seite(*Mal).Zoomfeld(); feld != nullptr) {
         feld->SetzeText(feldtext);
     }
     if (angenommen && Fenster != nullptr) {

@@ -14,6 +14,7 @@
 #include "bild.h"
 #include "breit.h"
 #include "eingabe.h"
+#include "flaechenseite.h"
 #include "pruefuhr.h"
 #include "stoppuhr.h"
 #include "zufall.h"
@@ -223,8 +224,8 @@ struct Pruefbrett::Innen {
 
     ~Innen() {
         // The event thread may still hold the surface; it must no longer reach this object's parts.
-        brett->Mal->SetzeZoomfeld(nullptr);
-        brett->Mal->SetzeSpur({});
+        Flaechenseite::Seite(*brett->Mal).SetzeZoomfeld(nullptr);
+        Flaechenseite::Seite(*brett->Mal).SetzeSpur({});
         brett->Binde(nullptr, nullptr, nullptr);
     }
 
@@ -267,8 +268,8 @@ Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t s
     SaeZufall(saat);
     Innen& i = *innen;
     i.brett->Binde(&i.fenster, &i.zeit, &i.titel);
-    i.brett->Mal->SetzeZoomfeld(&i.feld);
-    i.brett->Mal->SetzeSpur([&i](const std::string& zeile) {
+    Flaechenseite::Seite(*i.brett->Mal).SetzeZoomfeld(&i.feld);
+    Flaechenseite::Seite(*i.brett->Mal).SetzeSpur([&i](const std::string& zeile) {
         std::lock_guard lock(i.spurSperre);
         i.spur.push_back(zeile);
     });
@@ -369,11 +370,13 @@ void Pruefbrett::Rad(int schritte) {
 }
 
 void Pruefbrett::TasteRunter(const std::string& name) {
-    innen->brett->Mal->HalteTaste(name, true);
+    Flaechenseite::Seite(*innen->brett->Mal).HalteTaste(name, true);
     innen->gib([&](Eingabe& ein) { ein.Taste(Tastenereignis{name}); });
 }
 
-void Pruefbrett::TasteHoch(const std::string& name) { innen->brett->Mal->HalteTaste(name, false); }
+void Pruefbrett::TasteHoch(const std::string& name) {
+    Flaechenseite::Seite(*innen->brett->Mal).HalteTaste(name, false);
+}
 
 void Pruefbrett::Taste(const std::string& name) {
     TasteRunter(name);
@@ -400,7 +403,7 @@ std::string Pruefbrett::Bild(std::int64_t x0, std::int64_t y0, std::int64_t x1, 
                                 ", " + std::to_string(y1) + "): a region is at most " + std::to_string(groessteSeite) +
                                 " cells wide and high");
     }
-    const Bildstand stand = innen->brett->Mal->Aufnahme();
+    const Bildstand stand = Flaechenseite::Seite(*innen->brett->Mal).Aufnahme();
     std::string text;
     // Counted from the first cell, so that a region that ends at the end of the range ends too.
     for (std::int64_t j = 0; Breit(j) < hoehe; ++j) {
@@ -419,12 +422,12 @@ bool Pruefbrett::Schwarz(std::int64_t x, std::int64_t y) const {
 }
 
 std::string Pruefbrett::BildPbm() const {
-    const Bildstand stand = innen->brett->Mal->Aufnahme();
+    const Bildstand stand = Flaechenseite::Seite(*innen->brett->Mal).Aufnahme();
     return pbm(BrettBreite, BrettHoehe, [&](int x, int y) { return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y); });
 }
 
 std::string Pruefbrett::RasterPbm() const {
-    const Bildstand stand = innen->brett->Mal->Aufnahme();
+    const Bildstand stand = Flaechenseite::Seite(*innen->brett->Mal).Aufnahme();
     const int breite = static_cast<int>(std::lround(static_cast<double>(BrettBreite) * stand.Zoom));
     const int hoehe = static_cast<int>(std::lround(static_cast<double>(BrettHoehe) * stand.Zoom));
     std::vector<std::uint32_t> pixel(static_cast<std::size_t>(breite) * static_cast<std::size_t>(std::max(hoehe, 0)));

@@ -16,6 +16,7 @@
 #include <spieltafel/pruefbrett.h>
 
 #include "aufsicht.h"
+#include "flaechenseite.h"
 
 namespace spieltafel {
 
@@ -203,7 +204,7 @@ public:
         }
         Pruefbrett brett(programm, saat);
         if (spur) {
-            brett.Brett().Mal->SetzeSpur(spur);
+            Flaechenseite::Seite(*brett.Brett().Mal).SetzeSpur(spur);
         }
         const auto erwartungen =
             std::count_if(zeilen.begin(), zeilen.end(), [](const Zeile& z) { return z.wort == "erwarte"; });

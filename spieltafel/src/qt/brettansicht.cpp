@@ -44,7 +44,7 @@ void StelleToolkitEin() {
 }
 
 BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang, QWidget* eltern)
-    : QWidget(eltern), mal(std::move(flaeche)), eingabe(eingang) {
+    : QWidget(eltern), mal(std::static_pointer_cast<Flaechenseite>(std::move(flaeche))), eingabe(eingang) {
     // The board takes the focus only by Tab, never by a click.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -286,12 +286,12 @@ void BrettAnsicht::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void BrettAnsicht::focusInEvent(QFocusEvent* e) {
-    eingabe.Stelle([](Malflaeche& m) { m.FocusGained(); });
+    eingabe.Stelle([](Flaechenseite& m) { m.FocusGained(); });
     QWidget::focusInEvent(e);
 }
 
 void BrettAnsicht::focusOutEvent(QFocusEvent* e) {
-    eingabe.Stelle([](Malflaeche& m) { m.FocusLost(); });
+    eingabe.Stelle([](Flaechenseite& m) { m.FocusLost(); });
     QWidget::focusOutEvent(e);
 }
 

@@ -78,7 +78,7 @@ private:
     // Whether a key press is an automatic repeat of a held key, marked by the toolkit or not.
     [[nodiscard]] bool istWiederholung(const QKeyEvent& e) const;
 
-    std::shared_ptr<Malflaeche> mal;
+    std::shared_ptr<Flaechenseite> mal;
     Eingabe& eingabe;
     Zustellung zustellung{this};
     // Set by a refresh request from any thread: the matrix may have changed.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "flaechenseite.h"
 #include "tasten.h"
 
 namespace spieltafel::qt {
@@ -130,7 +131,7 @@ Hauptfenster::Hauptfenster(Brettseite& b) : brett(b), eingabe(std::make_unique<s
     QObject::connect(zoomfeld, &QLineEdit::textEdited, this,
                      [this](const QString& text) { eingabe->Vermerke("zoomfeld " + text.toStdString()); });
     brett.Binde(this, zeitBeschriftung.get(), titelBeschriftung.get());
-    brett.Mal->SetzeZoomfeld(zoomEingabe.get());
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(zoomEingabe.get());
     brett.Oeffnen();
 
     QApplication::instance()->installEventFilter(this);
@@ -151,8 +152,8 @@ void Hauptfenster::Schliessen() {
     zeitBeschriftung->Schliessen();
     titelBeschriftung->Schliessen();
     ansicht->Schliessen();
-    brett.Mal->SetzeZoomfeld(nullptr);
-    brett.Mal->LasseTastenLos();
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(nullptr);
+    Flaechenseite::Seite(*brett.Mal).LasseTastenLos();
     // Last: a thread waiting for this window's thread has been let go above, and nothing new waits.
     if (brett.Fenster == this) {
         brett.Binde(nullptr, nullptr, nullptr);
@@ -175,7 +176,7 @@ void Hauptfenster::Poste(std::function<void()> arbeit) {
 bool Hauptfenster::event(QEvent* e) {
     // Keys held while the window loses the focus are never seen going up.
     if (e->type() == QEvent::WindowDeactivate) {
-        brett.Mal->LasseTastenLos();
+        Flaechenseite::Seite(*brett.Mal).LasseTastenLos();
     }
     return QWidget::event(e);
 }
@@ -189,7 +190,7 @@ void Hauptfenster::keyPressEvent(QKeyEvent* e) {
     if (!istKuerzel(*e)) {
         const Tastenereignis taste{Tastenname(*e)};
         if (!e->isAutoRepeat()) {
-            brett.Mal->HalteTaste(taste.Name, true);
+            Flaechenseite::Seite(*brett.Mal).HalteTaste(taste.Name, true);
         }
         eingabe->Taste(taste);
     }

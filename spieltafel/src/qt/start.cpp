@@ -20,6 +20,7 @@
 #include "bildschirm.h"
 #include "brettansicht.h"
 #include "fenster.h"
+#include "flaechenseite.h"
 #include "prozess.h"
 #include "sitzungsbus.h"
 #include "skalierung.h"
@@ -343,7 +344,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
                                          [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
     }
     if (umgebung("SPIELTAFEL_SPUR") == "1") {
-        brett->Mal->SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
+        Flaechenseite::Seite(*brett->Mal).SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
     }
 
     std::thread programm([f, brett, aufnahmeUhr] {
