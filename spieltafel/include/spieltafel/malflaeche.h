@@ -66,7 +66,8 @@ enum class Zeigerart;
 // The surface's book of its cells (spieltafel/src/flaeche/zellbuch.h).
 class Zellbuch;
 
-/// The drawing surface: its figures, its picture and the pointer, wheel and key handlers.
+/// The drawing surface: its figures and its picture, and the keys and the pointer as a program
+/// asks for them.
 ///
 /// Every operation may be called from any thread; one lock guards the lists, the matrix and
 /// the drag state, and no receiver or listener is ever called while it is held. A program usually

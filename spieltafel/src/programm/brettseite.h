@@ -5,11 +5,11 @@
 
 #include <spieltafel/spieltafel.h>
 
-#include "uhrwerk.h"
-
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "uhrwerk.h"
 
 namespace spieltafel {
 
