@@ -1,19 +1,14 @@
 #include "aufnahme.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
-namespace spieltafel {
+#include "zahl.h"
 
-std::string Zahltext(float wert) {
-    char text[32];
-    const auto [ende, fehler] = std::to_chars(text, text + sizeof text, wert);
-    return fehler == std::errc() ? std::string(text, ende) : "0";
-}
+namespace spieltafel {
 
 Aufnahmeuhr::Aufnahmeuhr(Zeitquelle q)
     : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })) {}

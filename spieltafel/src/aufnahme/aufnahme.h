@@ -90,7 +90,4 @@ private:
     bool geweckt = false;
 };
 
-/// A position in the script's notation: the shortest decimal that reads back as the same float.
-std::string Zahltext(float wert);
-
 }  // namespace spieltafel

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "aufnahme.h"
 #include "aufsicht.h"
+#include "zahl.h"
 
 namespace spieltafel {
 

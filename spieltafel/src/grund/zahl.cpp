@@ -131,4 +131,10 @@ std::optional<double> LeseZahl(std::string_view text) {
     return negativ ? -wert : wert;
 }
 
+std::string Zahltext(float wert) {
+    char text[32];
+    const auto [ende, fehler] = std::to_chars(text, text + sizeof text, wert);
+    return fehler == std::errc() ? std::string(text, ende) : "0";
+}
+
 }  // namespace spieltafel

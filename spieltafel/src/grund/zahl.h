@@ -1,6 +1,7 @@
 #pragma once
 
-// A strict number parser for what is typed into the zoom field.
+// Numbers as text: a strict parser for what is typed into the zoom field, and positions written
+// in a script's notation.
 
 #include <optional>
 #include <string>
@@ -19,5 +20,8 @@ namespace spieltafel {
 /// Nothing else is read: no blanks or other white space around the number, no digit separators,
 /// no locale's decimal comma.
 std::optional<double> LeseZahl(std::string_view text);
+
+/// A position in the script's notation: the shortest decimal that reads back as the same float.
+std::string Zahltext(float wert);
 
 }  // namespace spieltafel
