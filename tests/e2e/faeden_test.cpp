@@ -192,15 +192,17 @@ TEST_F(Ausnahmen, AThrowingReceiverAndListenerAreReportedAndTheWindowGoesOn) {
     // Pressed on the centre and grabbed by the first move, 3 cells right; the one step after it
     // throws, counts as "no" and leaves the ball where it was; the release where that step was is no
     // step of its own, and it places the ball from the grab, with the pressed point under it.
+    // The second move follows once the first has grabbed, so that a loaded machine, which may merge
+    // moves that come together, still makes two steps.
     std::vector<std::string> ziehen = MausNach(brett, kugelMitteX, mitteY);
     ziehen.insert(ziehen.end(), {"mousedown", "1"});
-    for (const int x : {kugelMitteX + 3, kugelMitteX + 30}) {
-        const std::vector<std::string> zug = MausNach(brett, x, mitteY);
-        ziehen.insert(ziehen.end(), zug.begin(), zug.end());
-    }
-    ziehen.insert(ziehen.end(), {"mouseup", "1"});
+    const std::vector<std::string> erster = MausNach(brett, kugelMitteX + 3, mitteY);
+    ziehen.insert(ziehen.end(), erster.begin(), erster.end());
     server.Xdotool(ziehen);
     EXPECT_EQ(programm->LeseZeile(), "Angeklickt kugel 50 50") << programm->Fehlerausgabe();
+    std::vector<std::string> weiter = MausNach(brett, kugelMitteX + 30, mitteY);
+    weiter.insert(weiter.end(), {"mouseup", "1"});
+    server.Xdotool(weiter);
     EXPECT_EQ(programm->LeseZeile(), "Losgelassen kugel 50 50") << programm->Fehlerausgabe();
     // Standard error comes on a pipe of its own, read apart from the lines above.
     EXPECT_TRUE(WarteBis([&] { return !brettZeilen(programm->Fehlerausgabe()).empty(); }, 5s));
