@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "faedenregeln.h"
 #include "stoppuhr.h"
 #include "zufall.h"
 
@@ -18,19 +19,19 @@ public:
     Uhrzeit Jetzt() override { return quelle ? quelle() : std::chrono::steady_clock::now(); }
 
     void SchlafeBis(Uhrzeit bis) override {
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         while (!geweckt) {
             const auto rest = bis - Jetzt();
             if (rest <= Uhrzeit::duration::zero()) {
                 return;
             }
-            wecker.wait_for(lock, rest);
+            wecker.wait_for(lock.nativ(), rest);
         }
     }
 
     void Wecke() override {
         {
-            std::lock_guard lock(sperre);
+            const Halter lock(sperre);
             geweckt = true;
         }
         wecker.notify_all();
@@ -38,9 +39,9 @@ public:
 
 private:
     Zeitquelle quelle;
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable wecker;
-    bool geweckt = false;
+    bool geweckt SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace
@@ -54,17 +55,28 @@ Spieltafel::Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> werk)
       uhrwerk(werk ? std::move(werk) : NewUhrwerk()),
       uhr(std::make_unique<Stoppuhr>([w = uhrwerk] { return w->Jetzt(); },
                                      [this](const std::string& text) {
-                                         const std::shared_lock lock(bindung);
+                                         const GeteilterHalter lock(bindung);
                                          if (LabelTime != nullptr) {
                                              LabelTime->SetzeText(text);
                                          }
                                      })) {}
 
 void Spieltafel::Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel) {
-    const std::unique_lock lock(bindung);
+    const Halter lock(bindung);
     Fenster = fenster;
     LabelTime = zeit;
     LabelText = titel;
+}
+
+bool Spieltafel::LoeseFenster(const spieltafel::Fenster* fenster) {
+    const Halter lock(bindung);
+    if (Fenster != fenster) {
+        return false;
+    }
+    Fenster = nullptr;
+    LabelTime = nullptr;
+    LabelText = nullptr;
+    return true;
 }
 
 Spieltafel::~Spieltafel() { Schliessen(); }
@@ -155,7 +167,7 @@ void Spieltafel::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Spieltafel::StarteZeichnen() { Mal->SetZeichnen(true); }
 
 void Spieltafel::TextZeigen(const std::string& s) {
-    const std::shared_lock lock(bindung);
+    const GeteilterHalter lock(bindung);
     if (LabelText != nullptr) {
         LabelText->SetzeText(s);
     }
