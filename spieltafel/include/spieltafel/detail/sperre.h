@@ -27,10 +27,7 @@
 #define SPIELTAFEL_ACQUIRE_SHARED(...) SPIELTAFEL_FADENREGEL(acquire_shared_capability(__VA_ARGS__))
 #define SPIELTAFEL_RELEASE(...) SPIELTAFEL_FADENREGEL(release_capability(__VA_ARGS__))
 #define SPIELTAFEL_RELEASE_SHARED(...) SPIELTAFEL_FADENREGEL(release_shared_capability(__VA_ARGS__))
-#define SPIELTAFEL_RELEASE_GENERIC(...) SPIELTAFEL_FADENREGEL(release_generic_capability(__VA_ARGS__))
-#define SPIELTAFEL_TRY_ACQUIRE(...) SPIELTAFEL_FADENREGEL(try_acquire_capability(__VA_ARGS__))
 #define SPIELTAFEL_EXCLUDES(...) SPIELTAFEL_FADENREGEL(locks_excluded(__VA_ARGS__))
-#define SPIELTAFEL_RETURN_CAPABILITY(x) SPIELTAFEL_FADENREGEL(lock_returned(x))
 #define SPIELTAFEL_NO_THREAD_SAFETY_ANALYSIS SPIELTAFEL_FADENREGEL(no_thread_safety_analysis)
 
 namespace spieltafel {
