@@ -48,9 +48,7 @@ void imFenster(benchmark::State& state, std::int64_t kreise, int zoom, Messung m
             state.SkipWithError("window not exposed");
         }
     }
-    brett.Fenster = nullptr;
-    brett.LabelTime = nullptr;
-    brett.LabelText = nullptr;
+    brett.Binde(nullptr, nullptr, nullptr);
 }
 
 void BM_ZiehschrittFenster(benchmark::State& state) {

@@ -195,7 +195,7 @@ void pruefe(const Spieltafel& brett, const Feld& feld, float vorher, float erwar
 
 class Lauf {
 public:
-    Lauf() : feld(brett), fenster(brett) { brett.Fenster = &fenster; }
+    Lauf() : feld(brett), fenster(brett) { brett.Binde(&fenster, nullptr, nullptr); }
 
     // Back to the state of a new board: zoom 1 in board and surface, an empty field. The handler
     // reads nothing else. It sets the zoom itself, with no field bound so that nothing is written.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: core, widgets (offscreen) and real windows under Xvfb.
-# An argument picks the preset: release (default), debug, asan-ubsan or tsan.
+# An argument picks the preset: release (default), debug, asan-ubsan, tsan or faeden.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}

@@ -61,10 +61,12 @@ TEST(Aufsicht, AnExceptionIsToldWithItsType) {
     };
     for (const auto& [werfen, zeile] : faelle) {
         testing::internal::CaptureStderr();
+        // By name: clang 14 (the faeden preset's compiler) lets no lambda capture a structured binding.
+        const std::function<void()>& wirf = werfen;
         EXPECT_FALSE(Beaufsichtigt(
             "the receiver",
             [&] {
-                werfen();
+                wirf();
                 return true;
             },
             false));

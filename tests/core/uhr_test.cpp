@@ -97,7 +97,7 @@ TEST(Stoppuhr, TaskWritesTheLabelAtOnceAndLeavesItAfterTheStop) {
     Handuhr uhr;
     Brettseite brett(uhr.quelle());
     Etikett etikett;
-    brett.LabelTime = &etikett;
+    brett.Binde(nullptr, &etikett, nullptr);
     uhr.vor(3s);
     brett.StarteUhr();
     ASSERT_TRUE(warteBis([&] { return !etikett.Texte().empty(); }));

@@ -5,6 +5,9 @@
 
 #include <spieltafel/spieltafel.h>
 
+#include <functional>
+#include <thread>
+
 #include "brettseite.h"
 #include "flaechenseite.h"
 
@@ -63,7 +66,7 @@ TEST_P(Zoomkette, FieldAndBothZoomsAfterTheChain) {
     Feld feld(brett);
     Fensterzaehler fenster;
     Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
-    brett.Fenster = &fenster;
+    brett.Binde(&fenster, nullptr, nullptr);
     feld.tippe(f.getippt);
     EXPECT_EQ(brett.Zoom(), f.zoom);
     EXPECT_EQ(brett.Mal->Zoom(), f.zoom);
@@ -106,6 +109,30 @@ TEST(Zoomkette, WheelStepsStopAtTheEnds) {
     Flaechenseite::Seite(*brett.Mal).Scrolled({0, -120});
     EXPECT_EQ(brett.Zoom(), 29.9F) << "29.9 + 0.1 is 30, which is refused";
     EXPECT_EQ(feld.text, "29.9");
+}
+
+// A window whose work runs later, on a thread of the test's own, as a real window's thread does.
+class Spaetfenster : public Fensterzaehler {
+public:
+    std::function<void()> arbeit;
+    void Poste(std::function<void()> a) override { arbeit = std::move(a); }
+};
+
+// The zoom change handed to the window's thread shows itself there while another thread unbinds the
+// window: the work reads the binding under its lock (a data race under ThreadSanitizer otherwise).
+TEST(Zoomkette, WorkHandedToTheWindowsThreadReadsTheBindingUnderItsLock) {
+    Brettseite brett;
+    Feld feld(brett);
+    Spaetfenster fenster;
+    Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(&feld);
+    brett.Binde(&fenster, nullptr, nullptr);
+    feld.tippe("2");
+    ASSERT_TRUE(fenster.arbeit);
+    std::thread fensterfaden(fenster.arbeit);
+    brett.Binde(nullptr, nullptr, nullptr);
+    fensterfaden.join();
+    EXPECT_EQ(brett.Zoom(), 2.0F);
+    EXPECT_EQ(feld.text, "2.0");
 }
 
 }  // namespace

@@ -7,14 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
-#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <spieltafel/detail/sperre.h>
 #include <spieltafel/geo.h>
 #include <spieltafel/kreis.h>
 #include <spieltafel/matrix.h>
@@ -268,101 +267,108 @@ private:
     };
 
     // A drag step, with the press that began the drag where the front end knows it.
-    void ziehschritt(Zeigerereignis e, std::optional<Brettstelle> druck);
+    void ziehschritt(Zeigerereignis e, std::optional<Brettstelle> druck) SPIELTAFEL_EXCLUDES(sperre);
     // The first step of a drag: which figure under the press (or, without one, under the step)
     // the drag grabs, if its receiver lets it.
-    void greife(Zeigerereignis e, std::optional<Brettstelle> druck);
+    void greife(Zeigerereignis e, std::optional<Brettstelle> druck) SPIELTAFEL_EXCLUDES(sperre);
     // A later step: the grabbed figure follows the pointer, if its receiver lets it.
-    void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt);
+    void ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& gewaehlt) SPIELTAFEL_EXCLUDES(sperre);
     // Where the pointer's board point less the grab offset lies, held to the figure's box if it has
     // one; the caller holds the lock.
-    [[nodiscard]] Brettstelle zielNachZeigerGesperrt(Zeigerereignis e, const Geo& fig) const;
+    [[nodiscard]] Brettstelle zielNachZeigerGesperrt(Zeigerereignis e, const Geo& fig) const
+        SPIELTAFEL_REQUIRES(sperre);
     // Places the selected figure there; for a figure of the program's own kind the lock is let go
     // meanwhile, as its code sets the place.
-    void setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
-                         Zeigerereignis e);
+    void setzeNachZeiger(const std::shared_ptr<Verschiebbar>& gewaehlt, Zeigerereignis e) SPIELTAFEL_REQUIRES(sperre);
     // The figure's place, read without the lock.
-    [[nodiscard]] std::pair<std::int64_t, std::int64_t> ort(const Geo& fig) const;
+    [[nodiscard]] std::pair<std::int64_t, std::int64_t> ort(const Geo& fig) const SPIELTAFEL_EXCLUDES(sperre);
     // The registration hit at (bx, by): the earliest or the latest registered; anzahl is how many
     // there are. A figure of the program's own kind is tested without the lock, supervised.
     [[nodiscard]] std::shared_ptr<Verschiebbar> trifft(std::int64_t bx, std::int64_t by, bool ersteRegistrierung,
-                                                       std::size_t& anzahl) const;
+                                                       std::size_t& anzahl) const SPIELTAFEL_EXCLUDES(sperre);
     // A call into the code of a figure of the program's own kind, without the lock: an exception
     // is told once per figure and operation and counts as false.
     template <class Funktion>
-    bool eigenerAufruf(const Geo& g, const char* operation, Funktion&& f) const noexcept;
+    bool eigenerAufruf(const Geo& g, const char* operation, Funktion&& f) const noexcept SPIELTAFEL_EXCLUDES(sperre);
     // The cells a figure of the program's own kind draws, drawn without the lock.
-    [[nodiscard]] std::vector<std::uint32_t> zeichneEigene(const Geo& g) const;
+    [[nodiscard]] std::vector<std::uint32_t> zeichneEigene(const Geo& g) const SPIELTAFEL_EXCLUDES(sperre);
     // Before a redraw is carried out: the figures of the program's own kinds draw themselves with
     // the lock let go meanwhile (only when a redraw is pending unless auchOhneAusstehendes).
-    void zeichneEigeneVorGesperrt(std::unique_lock<std::mutex>& lock, bool auchOhneAusstehendes = false) const;
+    void zeichneEigeneVorGesperrt(bool auchOhneAusstehendes = false) const SPIELTAFEL_REQUIRES(sperre);
     // Registers and gives back the figure.
     template <class Figur>
     std::shared_ptr<Figur> registriere(std::shared_ptr<MausInterface> quelle, std::string name,
                                        std::shared_ptr<Figur> g);
     // Tells the first circle or rectangle of a negative size placed on this board (name: the
     // registration's), without the lock.
-    void meldeNegativeGroesse(const Geo& g, const std::string* name);
+    void meldeNegativeGroesse(const Geo& g, const std::string* name) SPIELTAFEL_EXCLUDES(sperre);
     // Whether the figure is on this board, plain or registered; the caller holds the lock.
-    [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const;
+    [[nodiscard]] bool aufDemBrettGesperrt(const Geo* figur) const SPIELTAFEL_REQUIRES(sperre);
     // Ends any gesture on the figure (null: on any figure); the caller holds the lock.
-    void vergissGesteGesperrt(const Geo* figur);
+    void vergissGesteGesperrt(const Geo* figur) SPIELTAFEL_REQUIRES(sperre);
     // Carries out a full redraw that was asked for but not yet needed; the caller holds the lock.
-    void zeichneAusstehendGesperrt() const;
+    void zeichneAusstehendGesperrt() const SPIELTAFEL_REQUIRES(sperre);
     // Full redraw: asked for now, carried out when the cells are next read; the caller holds the lock.
-    void neuZeichnenGesperrt();
-    // Repaint request; the caller may hold the lock (the raster only posts a request).
-    void repaintGesperrt() const;
+    void neuZeichnenGesperrt() SPIELTAFEL_REQUIRES(sperre);
+    // Repaint request; the caller holds the lock (the raster only posts a request).
+    void repaintGesperrt() const SPIELTAFEL_REQUIRES(sperre);
     // Tells a key name no key has, once per operation and name; folge says what that means there.
     void meldeTastenname(const char* operation, const std::string& name, const char* folge) const;
     // Whether pointer decisions are traced, and hands one line to the trace; without the lock.
     [[nodiscard]] bool spurAn() const noexcept { return spurGesetzt.load(std::memory_order_relaxed); }
-    void spure(const std::string& zeile) const;
+    void spure(const std::string& zeile) const SPIELTAFEL_EXCLUDES(sperre);
 
-    mutable std::mutex sperre;
-    spieltafel::Raster* raster = nullptr;
+    // The surface's lock (row 4 of the lock order in docs/faeden.md); it guards every field below
+    // that names it. The order is written on the locks: zoomfeldBindung before it, eigeneFehlerSperre
+    // after it, the board's own locks (spieltafel.h) and the cell book's (zellbuch.h) on theirs.
+    mutable detail::Sperre sperre;
+    spieltafel::Raster* raster SPIELTAFEL_GUARDED_BY(sperre) = nullptr;
     // The current cells and what they were drawn from. A reader carries out a pending redraw and
     // marks the matrix as handed out; neither changes what the surface shows.
-    std::unique_ptr<Zellbuch> buch;
-    mutable bool neuZuZeichnen = false;
-    std::vector<std::shared_ptr<Geo>> objekte;
-    std::vector<std::shared_ptr<TastaturInterface>> tasteninteressiert;
-    std::vector<std::shared_ptr<Verschiebbar>> klickbar;
-    std::vector<std::string> gehalteneTasten;
+    std::unique_ptr<Zellbuch> buch SPIELTAFEL_PT_GUARDED_BY(sperre);
+    mutable bool neuZuZeichnen SPIELTAFEL_GUARDED_BY(sperre) = false;
+    std::vector<std::shared_ptr<Geo>> objekte SPIELTAFEL_GUARDED_BY(sperre);
+    std::vector<std::shared_ptr<TastaturInterface>> tasteninteressiert SPIELTAFEL_GUARDED_BY(sperre);
+    std::vector<std::shared_ptr<Verschiebbar>> klickbar SPIELTAFEL_GUARDED_BY(sperre);
+    std::vector<std::string> gehalteneTasten SPIELTAFEL_GUARDED_BY(sperre);
     // The key names pressed since the program last asked for each, and the presses it has not taken.
-    std::set<std::string> gedruecktSeitFrage;
-    std::deque<std::string> tastenVorrat;
-    std::vector<std::shared_ptr<ZeigerInterface>> zeigerinteressiert;
-    Brettstelle maus;
-    bool mausUnten = false;
+    std::set<std::string> gedruecktSeitFrage SPIELTAFEL_GUARDED_BY(sperre);
+    std::deque<std::string> tastenVorrat SPIELTAFEL_GUARDED_BY(sperre);
+    std::vector<std::shared_ptr<ZeigerInterface>> zeigerinteressiert SPIELTAFEL_GUARDED_BY(sperre);
+    Brettstelle maus SPIELTAFEL_GUARDED_BY(sperre);
+    bool mausUnten SPIELTAFEL_GUARDED_BY(sperre) = false;
     // The boxes that drags of figures are held to.
-    std::map<const Geo*, Zellkasten> haltekaesten;
-    std::shared_ptr<Verschiebbar> selektiert;
-    bool dragging = false;
+    std::map<const Geo*, Zellkasten> haltekaesten SPIELTAFEL_GUARDED_BY(sperre);
+    std::shared_ptr<Verschiebbar> selektiert SPIELTAFEL_GUARDED_BY(sperre);
+    bool dragging SPIELTAFEL_GUARDED_BY(sperre) = false;
     // A drag is under way between its first step and its end; set when the figure it moves was
     // taken off the board, so that its remaining steps move nothing.
-    bool zugLaeuft = false;
-    bool zugVerworfen = false;
-    Versatz dragX;
-    Versatz dragY;
-    std::optional<Zeigerereignis> dragEv;
-    float zoom = 1.0F;
-    spieltafel::Zoomfeld* zoomfeld = nullptr;
+    bool zugLaeuft SPIELTAFEL_GUARDED_BY(sperre) = false;
+    bool zugVerworfen SPIELTAFEL_GUARDED_BY(sperre) = false;
+    Versatz dragX SPIELTAFEL_GUARDED_BY(sperre);
+    Versatz dragY SPIELTAFEL_GUARDED_BY(sperre);
+    std::optional<Zeigerereignis> dragEv SPIELTAFEL_GUARDED_BY(sperre);
+    float zoom SPIELTAFEL_GUARDED_BY(sperre) = 1.0F;
+    spieltafel::Zoomfeld* zoomfeld SPIELTAFEL_GUARDED_BY(sperre) = nullptr;
     // Held shared while the surface calls into the bound zoom field, exclusively to bind it: the
     // field may go right after it was unbound.
-    mutable std::shared_mutex zoomfeldBindung;
-    bool zeichnenAn = true;
+    mutable detail::GeteilteSperre zoomfeldBindung SPIELTAFEL_ACQUIRED_BEFORE(sperre);
+    bool zeichnenAn SPIELTAFEL_GUARDED_BY(sperre) = true;
     std::atomic<bool> spurGesetzt{false};
     // Mistakes that compile but do nothing are told once per board.
     std::atomic<bool> doppeltGemeldet{false};
     std::atomic<bool> groesseGemeldet{false};
     // The wrong key names told so far, with the operation they were given to: each is told once.
-    mutable std::mutex tastennamenSperre;
-    mutable std::set<std::string> gemeldeteTastennamen;
-    std::function<void(const std::string&)> spur;
+    mutable detail::Sperre tastennamenSperre;
+    mutable std::set<std::string> gemeldeteTastennamen SPIELTAFEL_GUARDED_BY(tastennamenSperre);
+    std::function<void(const std::string&)> spur SPIELTAFEL_GUARDED_BY(sperre);
     // The faults of the program's own figures told so far: each figure's once per operation.
-    mutable std::mutex eigeneFehlerSperre;
-    mutable std::set<std::pair<const Geo*, std::string>> eigeneFehler;
+    mutable detail::Sperre eigeneFehlerSperre SPIELTAFEL_ACQUIRED_AFTER(sperre);
+    mutable std::set<std::pair<const Geo*, std::string>> eigeneFehler SPIELTAFEL_GUARDED_BY(eigeneFehlerSperre);
+
+    // They write the order of their own locks against this one's (docs/faeden.md).
+    friend class Spieltafel;
+    friend class Zellbuch;
 };
 
 /// A new surface: a white matrix, zoom 1, drawing on, every list empty.

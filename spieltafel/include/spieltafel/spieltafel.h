@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 
+#include <spieltafel/detail/sperre.h>
 #include <spieltafel/geo.h>
 #include <spieltafel/kreis.h>
 #include <spieltafel/linie.h>
@@ -181,12 +180,14 @@ protected:
     explicit Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> uhrwerk);
 
     // The window, the stopwatch label and the title label while a window is bound (Binde).
-    spieltafel::Fenster* Fenster = nullptr;
-    Beschriftung* LabelTime = nullptr;
-    Beschriftung* LabelText = nullptr;
+    spieltafel::Fenster* Fenster SPIELTAFEL_GUARDED_BY(bindung) = nullptr;
+    Beschriftung* LabelTime SPIELTAFEL_GUARDED_BY(bindung) = nullptr;
+    Beschriftung* LabelText SPIELTAFEL_GUARDED_BY(bindung) = nullptr;
     // Binds a window and its two labels, or (all null) unbinds them. Unbinding waits until no
     // thread is still calling into them, so that they may go right after.
     void Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel);
+    // Unbinds the window and its labels if fenster is the window bound, in one step; false otherwise.
+    bool LoeseFenster(const spieltafel::Fenster* fenster);
     // A flag that nothing in the library reads or writes.
     bool zeichnen = false;
 
@@ -200,25 +201,29 @@ protected:
 private:
     // Shows an applied zoom change in the field (whose change handler runs again for a text that
     // differs) and draws the window anew; on the thread that owns the field.
-    void zeigeZoom(const std::string& feldtext, bool angenommen);
+    void zeigeZoom(const std::string& feldtext, bool angenommen) SPIELTAFEL_REQUIRES_SHARED(bindung);
+    // The same, called where a call further up the calling thread holds the binding shared.
+    void zeigeZoomGebunden(const std::string& feldtext, bool angenommen);
     // Shows the latest zoom change handed to the window's thread and not shown yet.
     void zeigeAusstehendenZoom();
 
-    // Held shared while the board calls into the bound window or labels, exclusively to bind them.
-    mutable std::shared_mutex bindung;
+    // Held shared while the board calls into the bound window or labels, exclusively to bind them
+    // (row 2 of the lock order in docs/faeden.md).
+    mutable detail::GeteilteSperre bindung SPIELTAFEL_ACQUIRED_AFTER(Malflaeche::zoomfeldBindung);
     std::shared_ptr<spieltafel::Uhrwerk> uhrwerk;
     std::unique_ptr<Stoppuhr> uhr;
     std::atomic<bool> offen{false};
 
     // Held while the zoom rule reads the zoom and sets the new one, so that two changes from two
     // threads never both start from the same zoom.
-    mutable std::mutex zoomSperre;
+    mutable detail::Sperre zoomSperre SPIELTAFEL_ACQUIRED_AFTER(bindung) SPIELTAFEL_ACQUIRED_BEFORE(Malflaeche::sperre);
     // The zoom change waiting to be shown on the window's thread: however many changes come while
     // one waits, the window's thread is handed one piece of work, which shows the latest.
-    std::mutex zoomAnzeigeSperre;
-    bool zoomAnzeigeGepostet = false;
-    std::string zoomAnzeigeText;
-    bool zoomAnzeigeNeu = false;
+    // Taken with no lock held or with the binding held shared, and nothing is taken under it.
+    detail::Sperre zoomAnzeigeSperre SPIELTAFEL_ACQUIRED_AFTER(bindung);
+    bool zoomAnzeigeGepostet SPIELTAFEL_GUARDED_BY(zoomAnzeigeSperre) = false;
+    std::string zoomAnzeigeText SPIELTAFEL_GUARDED_BY(zoomAnzeigeSperre);
+    bool zoomAnzeigeNeu SPIELTAFEL_GUARDED_BY(zoomAnzeigeSperre) = false;
 };
 
 }  // namespace spieltafel

@@ -21,13 +21,13 @@ Uhrzeit Aufnahmeuhr::laufend() const {
 }
 
 Uhrzeit Aufnahmeuhr::Jetzt() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return gehalten ? *gehalten : laufend();
 }
 
 void Aufnahmeuhr::SchlafeBis(Uhrzeit bis) {
     Beginne();
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     // A receiver that pauses lets the time run on, as the test board's steps do.
     if (gehalten && halter == std::this_thread::get_id()) {
         gehalten.reset();
@@ -37,32 +37,32 @@ void Aufnahmeuhr::SchlafeBis(Uhrzeit bis) {
         if (jetzt >= bis) {
             return;
         }
-        wecker.wait_for(lock, bis - jetzt);
+        wecker.wait_for(lock.nativ(), bis - jetzt);
     }
 }
 
 Uhrzeit Aufnahmeuhr::Halte() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     gehalten = laufend();
     halter = std::this_thread::get_id();
     return *gehalten;
 }
 
 void Aufnahmeuhr::Lasse() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     gehalten.reset();
 }
 
 void Aufnahmeuhr::Wecke() {
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         geweckt = true;
     }
     wecker.notify_all();
 }
 
 void Aufnahmeuhr::Beginne() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!anfang) {
         anfang = quelle();
     }
@@ -168,7 +168,7 @@ void Aufnahme::scheitere(const std::string& was) {
 }
 
 void Aufnahme::Schreibe(const std::string& schritt) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (datei == nullptr || !fehler.empty()) {
         return;
     }
@@ -188,7 +188,7 @@ void Aufnahme::Schreibe(const std::string& schritt) {
 }
 
 std::string Aufnahme::Beende() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (datei == nullptr) {
         return fehler.empty() ? "the recording has ended already" : fehler;
     }

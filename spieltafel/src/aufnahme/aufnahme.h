@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "brettseite.h"
+
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
@@ -46,17 +47,17 @@ private:
     Aufnahme(std::FILE* datei, std::string ziel, std::string vorlaeufig, std::shared_ptr<Aufnahmeuhr> uhr);
 
     // Remembers the first failure and stops writing; called with sperre held.
-    void scheitere(const std::string& was);
+    void scheitere(const std::string& was) SPIELTAFEL_REQUIRES(sperre);
 
-    std::mutex sperre;
-    std::FILE* datei;
+    Sperre sperre;
+    std::FILE* datei SPIELTAFEL_GUARDED_BY(sperre);
     std::string ziel;
     std::string vorlaeufig;
     std::shared_ptr<Aufnahmeuhr> uhr;
-    std::string fehler;
+    std::string fehler SPIELTAFEL_GUARDED_BY(sperre);
     // Where the board's clock starts, as the test board's does.
     Uhrzeit anfang{};
-    std::int64_t geschrieben = 0;
+    std::int64_t geschrieben SPIELTAFEL_GUARDED_BY(sperre) = 0;
 };
 
 /// The board's clock while a game is recorded: whole milliseconds, standing at zero until the
@@ -79,15 +80,15 @@ public:
 
 private:
     // The time since the start, held or not; called with sperre held.
-    Uhrzeit laufend() const;
+    Uhrzeit laufend() const SPIELTAFEL_REQUIRES(sperre);
 
     Zeitquelle quelle;
-    std::mutex sperre;
+    mutable Sperre sperre;
     std::condition_variable wecker;
-    std::optional<Uhrzeit> anfang;
-    std::optional<Uhrzeit> gehalten;
-    std::thread::id halter;
-    bool geweckt = false;
+    std::optional<Uhrzeit> anfang SPIELTAFEL_GUARDED_BY(sperre);
+    std::optional<Uhrzeit> gehalten SPIELTAFEL_GUARDED_BY(sperre);
+    std::thread::id halter SPIELTAFEL_GUARDED_BY(sperre);
+    bool geweckt SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace spieltafel

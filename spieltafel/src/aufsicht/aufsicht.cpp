@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -19,6 +18,7 @@
 #endif
 
 #include "ausgabe.h"
+#include "faedenregeln.h"
 #include "fehlerkanal.h"
 
 namespace spieltafel {
@@ -39,27 +39,27 @@ struct Laufend {
 // is up and looks again; a call that ended meanwhile is simply gone, and the innermost one then
 // running (whose time is up later, or already) is looked at instead.
 struct Wache {
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable wecker;
-    std::vector<Laufend> laufend;
-    unsigned long long naechste = 0;
-    unsigned long long gemeldet = 0;
-    bool gestartet = false;
+    std::vector<Laufend> laufend SPIELTAFEL_GUARDED_BY(sperre);
+    unsigned long long naechste SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    unsigned long long gemeldet SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    bool gestartet SPIELTAFEL_GUARDED_BY(sperre) = false;
     // Whether the watcher waits with no time set, for a call to wake it.
-    bool ruht = false;
+    bool ruht SPIELTAFEL_GUARDED_BY(sperre) = false;
 
     void wache() {
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         for (;;) {
             if (laufend.empty() || laufend.back().nummer == gemeldet) {
                 ruht = true;
-                wecker.wait(lock);
+                wecker.wait(lock.nativ());
                 ruht = false;
                 continue;
             }
             const Laufend jetzt = laufend.back();
             if (std::chrono::steady_clock::now() < jetzt.seit + Geduld) {
-                wecker.wait_until(lock, jetzt.seit + Geduld);
+                wecker.wait_until(lock.nativ(), jetzt.seit + Geduld);
                 continue;
             }
             gemeldet = jetzt.nummer;
@@ -84,7 +84,7 @@ std::atomic<unsigned long long> ausnahmen{0};
 
 Aufsicht::Aufsicht(std::string wer) {
     Wache& w = wache();
-    std::lock_guard lock(w.sperre);
+    const Halter lock(w.sperre);
     if (!w.gestartet) {
         w.gestartet = true;
         std::thread([&w] { w.wache(); }).detach();
@@ -98,7 +98,7 @@ Aufsicht::Aufsicht(std::string wer) {
 
 Aufsicht::~Aufsicht() {
     Wache& w = wache();
-    std::lock_guard lock(w.sperre);
+    const Halter lock(w.sperre);
     // Calls of several threads may interleave; each takes out its own entry.
     for (auto it = w.laufend.begin(); it != w.laufend.end(); ++it) {
         if (it->nummer == nummer) {

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <mutex>
 #include <thread>
 
+#include "faedenregeln.h"
 #include "fehlerkanal.h"
 
 namespace spieltafel {
 
 void SchreibeZeile(const std::string& text) {
     // Never destroyed: a thread may still print while the process exits.
-    static auto* sperre = new std::mutex;
-    std::lock_guard lock(*sperre);
+    static auto* sperre = new Sperre;
+    const Halter lock(*sperre);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -44,21 +44,21 @@ void schreibeJetzt(std::string zeile) {
 // The lines on their way to standard error and the thread that writes them. Never destroyed: the
 // writer and other threads may still use it while the process exits.
 struct Fehlerkanal {
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable neu;
     std::condition_variable geschrieben;
-    std::deque<std::string> schlange;
-    std::size_t wartend = 0;
+    std::deque<std::string> schlange SPIELTAFEL_GUARDED_BY(sperre);
+    std::size_t wartend SPIELTAFEL_GUARDED_BY(sperre) = 0;
     // Lines queued and lines written so far; the writer is up to date when the two are equal.
-    unsigned long long eingereiht = 0;
-    unsigned long long fertig = 0;
-    unsigned long long verworfen = 0;
-    enum class Faden { ungestartet, laeuft, keiner } faden = Faden::ungestartet;
+    unsigned long long eingereiht SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    unsigned long long fertig SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    unsigned long long verworfen SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    enum class Faden { ungestartet, laeuft, keiner } faden SPIELTAFEL_GUARDED_BY(sperre) = Faden::ungestartet;
 
     void schreibe() {
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         for (;;) {
-            neu.wait(lock, [&] { return !schlange.empty(); });
+            neu.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return !schlange.empty(); });
             std::string zeile = std::move(schlange.front());
             schlange.pop_front();
             lock.unlock();
@@ -77,7 +77,7 @@ struct Fehlerkanal {
         }
     }
 
-    void einreihen(std::string zeile) {
+    void einreihen(std::string zeile) SPIELTAFEL_REQUIRES(sperre) {
         wartend += zeile.size();
         schlange.push_back(std::move(zeile));
         ++eingereiht;
@@ -97,7 +97,7 @@ void leereAmEnde() { LeereFehlerausgabe(fristAmEnde); }
 void SchreibeFehlerzeile(std::string zeile) noexcept {
     try {
         Fehlerkanal& k = kanal();
-        std::unique_lock lock(k.sperre);
+        Halter lock(k.sperre);
         if (k.faden == Fehlerkanal::Faden::ungestartet) {
             try {
                 std::thread([&k] { k.schreibe(); }).detach();
@@ -122,7 +122,8 @@ void SchreibeFehlerzeile(std::string zeile) noexcept {
         const unsigned long long nummer = k.eingereiht;
         // So the line comes out where it belongs among what others write to standard error directly.
         if (aufDemLaufenden) {
-            k.geschrieben.wait_for(lock, kurzeWeile, [&] { return k.fertig >= nummer; });
+            k.geschrieben.wait_for(lock.nativ(), kurzeWeile,
+                                   [&]() SPIELTAFEL_REQUIRES(k.sperre) { return k.fertig >= nummer; });
         }
     } catch (...) {
         // Out of memory while reporting: nothing better can be done.
@@ -132,11 +133,15 @@ void SchreibeFehlerzeile(std::string zeile) noexcept {
 bool LeereFehlerausgabe(std::chrono::milliseconds frist) noexcept {
     try {
         Fehlerkanal& k = kanal();
-        std::unique_lock lock(k.sperre);
-        const auto allesDraussen = [&] { return k.fertig == k.eingereiht && k.verworfen == 0; };
+        Halter lock(k.sperre);
+        const auto allesDraussen = [&]() SPIELTAFEL_REQUIRES(k.sperre) {
+            return k.fertig == k.eingereiht && k.verworfen == 0;
+        };
         while (!allesDraussen()) {
             const unsigned long long bisher = k.fertig;
-            if (!k.geschrieben.wait_for(lock, frist, [&] { return k.fertig != bisher || allesDraussen(); })) {
+            if (!k.geschrieben.wait_for(lock.nativ(), frist, [&]() SPIELTAFEL_REQUIRES(k.sperre) {
+                    return k.fertig != bisher || allesDraussen();
+                })) {
                 return false;
             }
         }

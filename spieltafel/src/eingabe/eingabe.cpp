@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aufsicht.h"
+#include "faedenregeln.h"
 #include "zahl.h"
 
 namespace spieltafel {
@@ -104,12 +105,12 @@ struct Eingabe::Zustand {
     std::function<void(const std::string&)> aufnahme;
     std::function<void()> aufnahmeFertig;
     bool vermerkt = false;
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable wecker;
-    std::deque<std::function<void(Zustand&)>> schlange;
-    bool beschaeftigt = false;
-    bool beendet = false;
-    bool fadenZuEnde = false;
+    std::deque<std::function<void(Zustand&)>> schlange SPIELTAFEL_GUARDED_BY(sperre);
+    bool beschaeftigt SPIELTAFEL_GUARDED_BY(sperre) = false;
+    bool beendet SPIELTAFEL_GUARDED_BY(sperre) = false;
+    bool fadenZuEnde SPIELTAFEL_GUARDED_BY(sperre) = false;
     std::atomic<int> breite{0};
     std::atomic<int> hoehe{0};
 
@@ -127,9 +128,9 @@ struct Eingabe::Zustand {
     }
 
     void laufe() {
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         for (;;) {
-            wecker.wait(lock, [&] { return beendet || !schlange.empty(); });
+            wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return beendet || !schlange.empty(); });
             if (beendet) {
                 break;
             }
@@ -162,7 +163,7 @@ struct Eingabe::Zustand {
 
     void stelle(std::function<void(Zustand&)> arbeit) {
         {
-            std::lock_guard lock(sperre);
+            const Halter lock(sperre);
             if (beendet) {
                 return;
             }
@@ -180,9 +181,10 @@ Eingabe::Eingabe(std::shared_ptr<Malflaeche> mal) : zustand(std::make_shared<Zus
 
 Eingabe::~Eingabe() {
     Beende();
-    std::unique_lock lock(zustand->sperre);
+    Halter lock(zustand->sperre);
     const bool zuEnde =
-        zustand->wecker.wait_for(lock, std::chrono::milliseconds(100), [&] { return zustand->fadenZuEnde; });
+        zustand->wecker.wait_for(lock.nativ(), std::chrono::milliseconds(100),
+                                 [&]() SPIELTAFEL_REQUIRES(zustand->sperre) { return zustand->fadenZuEnde; });
     lock.unlock();
     if (zuEnde) {
         faden.join();
@@ -278,19 +280,21 @@ void Eingabe::Stelle(std::function<void(Flaechenseite&)> arbeit) {
 }
 
 void Eingabe::Warte() {
-    std::unique_lock lock(zustand->sperre);
-    zustand->wecker.wait(lock,
-                         [&] { return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt); });
+    Halter lock(zustand->sperre);
+    zustand->wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(zustand->sperre) {
+        return zustand->beendet || (zustand->schlange.empty() && !zustand->beschaeftigt);
+    });
 }
 
 bool Eingabe::WarteAufEnde(std::chrono::milliseconds frist) {
-    std::unique_lock lock(zustand->sperre);
-    return zustand->wecker.wait_for(lock, frist, [&] { return zustand->fadenZuEnde; });
+    Halter lock(zustand->sperre);
+    return zustand->wecker.wait_for(lock.nativ(), frist,
+                                    [&]() SPIELTAFEL_REQUIRES(zustand->sperre) { return zustand->fadenZuEnde; });
 }
 
 void Eingabe::Beende() {
     {
-        std::lock_guard lock(zustand->sperre);
+        const Halter lock(zustand->sperre);
         zustand->beendet = true;
     }
     zustand->wecker.notify_all();

@@ -21,7 +21,7 @@ void verschiebe(std::atomic<std::int64_t>& wert, std::int64_t d) noexcept {
 void Punkt::melde() const noexcept {
     std::shared_ptr<Figurmelder> m;
     {
-        const std::lock_guard lock(Streifensperre(this));
+        const Halter lock(Streifensperre(this));
         m = melder;
     }
     if (m) {

@@ -5,8 +5,8 @@
 
 namespace spieltafel {
 
-std::mutex& Streifensperre(const void* objekt) noexcept {
-    static std::array<std::mutex, 64> sperren;
+Sperre& Streifensperre(const void* objekt) noexcept {
+    static std::array<Sperre, 64> sperren;
     // Figures are at least 16 bytes apart, so the low bits say little.
     const auto adresse = reinterpret_cast<std::uintptr_t>(objekt);
     return sperren[(adresse >> 4) % sperren.size()];

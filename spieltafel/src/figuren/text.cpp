@@ -81,13 +81,13 @@ std::int64_t Textlaenge(const std::string& s) noexcept {
 }
 
 std::shared_ptr<const std::string> Text::lies() const noexcept {
-    const std::lock_guard lock(Streifensperre(this));
+    const Halter lock(Streifensperre(this));
     return inhalt;
 }
 
 void Text::setzeInhalt(std::string neu) {
     auto neuer = std::make_shared<const std::string>(std::move(neu));
-    const std::lock_guard lock(Streifensperre(this));
+    const Halter lock(Streifensperre(this));
     inhalt.swap(neuer);
 }
 

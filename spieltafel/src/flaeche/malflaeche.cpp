@@ -15,6 +15,7 @@
 
 #include "aufsicht.h"
 #include "breit.h"
+#include "faedenregeln.h"
 #include "figurkasten.h"
 #include "flaechenseite.h"
 #include "ganzzahl.h"
@@ -134,7 +135,7 @@ std::shared_ptr<Flaechenseite> NeueFlaechenseite() { return std::make_shared<Fla
 std::shared_ptr<Malflaeche> NewMalflaeche() { return NeueFlaechenseite(); }
 
 void Malflaeche::SetzeSpur(std::function<void(const std::string&)> neu) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     spurGesetzt.store(static_cast<bool>(neu), std::memory_order_relaxed);
     spur = std::move(neu);
 }
@@ -142,7 +143,7 @@ void Malflaeche::SetzeSpur(std::function<void(const std::string&)> neu) {
 void Malflaeche::spure(const std::string& zeile) const {
     std::function<void(const std::string&)> ziel;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         ziel = spur;
     }
     if (ziel) {
@@ -151,13 +152,13 @@ void Malflaeche::spure(const std::string& zeile) const {
 }
 
 void Malflaeche::SetzeRaster(spieltafel::Raster* ras) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     raster = ras;
 }
 
 void Malflaeche::SetzeZoomfeld(spieltafel::Zoomfeld* wis) {
-    const std::unique_lock bindung(zoomfeldBindung);
-    std::lock_guard lock(sperre);
+    const Halter bindung(zoomfeldBindung);
+    const Halter lock(sperre);
     zoomfeld = wis;
 }
 
@@ -175,7 +176,7 @@ void Malflaeche::zeichneAusstehendGesperrt() const {
 void Malflaeche::ZeichneVollIn(spieltafel::Matrix& ziel) const {
     std::vector<std::shared_ptr<Geo>> figuren;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         figuren = objekte;
         for (const auto& v : klickbar) {
             figuren.push_back(v->Objekt);
@@ -203,7 +204,7 @@ bool Malflaeche::eigenerAufruf(const Geo& g, const char* operation, Funktion&& f
         // A drawing that fails fails at every redraw: each figure's fault is told once.
         bool erstes = true;
         try {
-            const std::lock_guard lock(eigeneFehlerSperre);
+            const Halter lock(eigeneFehlerSperre);
             erstes = eigeneFehler.emplace(&g, operation).second;
         } catch (...) {
         }
@@ -232,26 +233,27 @@ std::vector<std::uint32_t> Malflaeche::zeichneEigene(const Geo& g) const {
     return zellen;
 }
 
-void Malflaeche::zeichneEigeneVorGesperrt(std::unique_lock<std::mutex>& lock, bool auchOhneAusstehendes) const {
+void Malflaeche::zeichneEigeneVorGesperrt(bool auchOhneAusstehendes) const {
     if (!buch->HatEigene() || (!auchOhneAusstehendes && !neuZuZeichnen) || vorzeichnenTiefe > 0) {
         return;
     }
     const std::vector<std::shared_ptr<Geo>> eigene = buch->EigeneAufDemBrett();
-    lock.unlock();
     std::vector<std::vector<std::uint32_t>> zeichnungen;
-    ++vorzeichnenTiefe;
-    try {
-        zeichnungen.reserve(eigene.size());
-        for (const auto& g : eigene) {
-            zeichnungen.push_back(zeichneEigene(*g));
+    {
+        // Program code draws: the lock is let go meanwhile and taken again after, also when it throws.
+        const Entsperrt frei(sperre);
+        ++vorzeichnenTiefe;
+        try {
+            zeichnungen.reserve(eigene.size());
+            for (const auto& g : eigene) {
+                zeichnungen.push_back(zeichneEigene(*g));
+            }
+        } catch (...) {
+            --vorzeichnenTiefe;
+            throw;
         }
-    } catch (...) {
         --vorzeichnenTiefe;
-        lock.lock();
-        throw;
     }
-    --vorzeichnenTiefe;
-    lock.lock();
     for (std::size_t i = 0; i < eigene.size(); ++i) {
         buch->Vorgezeichnet(eigene[i].get(), std::move(zeichnungen[i]));
     }
@@ -272,31 +274,31 @@ void Malflaeche::repaintGesperrt() const {
 }
 
 void Malflaeche::AlleZeichnen() {
-    std::unique_lock lock(sperre);
-    zeichneEigeneVorGesperrt(lock, true);
+    const Halter lock(sperre);
+    zeichneEigeneVorGesperrt(true);
     if (!neuZuZeichnen) {
         buch->ZeichneAlleObenauf();
     }
 }
 
 void Malflaeche::NeuZeichen() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     neuZeichnenGesperrt();
 }
 
 void Malflaeche::Repaint() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     repaintGesperrt();
 }
 
 void Malflaeche::SetZeichnen(bool an) {
-    std::unique_lock lock(sperre);
+    const Halter lock(sperre);
     if (an) {
         neuZeichnenGesperrt();
     } else {
         // A redraw asked for before is carried out now: done later, when the cells are next read,
         // it would show what changed while drawing is held.
-        zeichneEigeneVorGesperrt(lock);
+        zeichneEigeneVorGesperrt();
         zeichneAusstehendGesperrt();
         zeichnenAn = false;
     }
@@ -307,16 +309,16 @@ std::uint16_t Malflaeche::zeichnen(std::int64_t xx, std::int64_t yy, std::int64_
 }
 
 float Malflaeche::KopiereZellen(spieltafel::Matrix& ziel) const {
-    std::unique_lock lock(sperre);
-    zeichneEigeneVorGesperrt(lock);
+    const Halter lock(sperre);
+    zeichneEigeneVorGesperrt();
     zeichneAusstehendGesperrt();
     ziel = buch->Zellen();
     return zoom;
 }
 
 Zellstand Malflaeche::KopiereAenderungen(spieltafel::Matrix& ziel, std::uint64_t seit) const {
-    std::unique_lock lock(sperre);
-    zeichneEigeneVorGesperrt(lock);
+    const Halter lock(sperre);
+    zeichneEigeneVorGesperrt();
     zeichneAusstehendGesperrt();
     const Zellkasten kasten = buch->AenderungenSeit(seit);
     if (!kasten.Leer()) {
@@ -342,7 +344,7 @@ void Malflaeche::Hinzu(std::shared_ptr<Geo> o) {
         vorab = zeichneEigene(*o);
     }
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         objekte.push_back(o);
         buch->Aufgenommen(o);
         if (vorab) {
@@ -411,7 +413,7 @@ void Malflaeche::NeuesElementHinzu(std::shared_ptr<MausInterface> quelle, std::s
     auto eintrag = NewVerschiebbar(std::move(g), std::move(name), std::move(quelle));
     bool doppelt = false;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         doppelt = buch->Registriert(eintrag->Objekt.get());
         klickbar.push_back(eintrag);
         buch->Aufgenommen(eintrag);
@@ -489,7 +491,7 @@ void Malflaeche::vergissGesteGesperrt(const Geo* figur) {
 }
 
 bool Malflaeche::LoescheObjekt(const std::shared_ptr<Geo>& figur) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
     }
@@ -508,7 +510,7 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
     if (figur && eigen(*figur)) {
         // The program's own code moves its figure, without the lock; every redraw looks at it.
         {
-            std::lock_guard lock(sperre);
+            const Halter lock(sperre);
             if (!aufDemBrettGesperrt(figur.get())) {
                 return false;
             }
@@ -518,13 +520,13 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
             figur->SetY(y);
             return true;
         });
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         if (zeichnenAn) {
             neuZeichnenGesperrt();
         }
         return true;
     }
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
     }
@@ -538,7 +540,7 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
 }
 
 bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!text || !aufDemBrettGesperrt(text.get())) {
         return false;
     }
@@ -552,7 +554,7 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
 }
 
 void Malflaeche::Abwischen() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     objekte.clear();
     klickbar.clear();
     buch->AllesEntfernt();
@@ -571,7 +573,7 @@ bool Malflaeche::Beruehrt(const std::shared_ptr<Geo>& a, const std::shared_ptr<G
         return false;
     }
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         if (!aufDemBrettGesperrt(a.get()) || !aufDemBrettGesperrt(b.get())) {
             return false;
         }
@@ -598,7 +600,7 @@ void Malflaeche::Tapped(Zeigerereignis e) {
     std::size_t anzahl = 0;
     bool befreit = false;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         bx = Brettpunkt(e.X, zoom);
         by = Brettpunkt(e.Y, zoom);
         // The first tap after a drag only frees the surface.
@@ -624,7 +626,7 @@ void Malflaeche::Tapped(Zeigerereignis e) {
     {
         // The receiver, or the program, may have taken the figure off the board meanwhile: then
         // the tap ends without asking about it again.
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         if (std::find(klickbar.begin(), klickbar.end(), getroffen) == klickbar.end()) {
             getroffen.reset();
         }
@@ -654,7 +656,7 @@ void Malflaeche::ziehschritt(Zeigerereignis e, std::optional<Brettstelle> druck)
     bool verworfen = false;
     float z = 1;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         zugLaeuft = true;
         verworfen = zugVerworfen;
         z = zoom;
@@ -683,7 +685,7 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     std::string wo;
     std::size_t anzahl = 0;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         // A quick first move may land beside the figure that was pressed: the press decides.
         const Brettstelle schritt{Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)};
         bx = druck ? druck->X : schritt.X;
@@ -710,7 +712,7 @@ void Malflaeche::greife(Zeigerereignis e, std::optional<Brettstelle> druck) {
     // Read before the lock is taken: a figure of the program's own kind runs its own code for it.
     const auto [x, y] = ort(*kandidat->Objekt);
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         // The receiver may have taken its figure off the board while it answered. (Whether this
         // drag was set aside need not be asked: that happens only to a drag that has grabbed, and
         // the steps of a drag come one at a time from one gesture recognition.)
@@ -747,8 +749,7 @@ Brettstelle Malflaeche::zielNachZeigerGesperrt(Zeigerereignis e, const Geo& fig)
     return ziel;
 }
 
-void Malflaeche::setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Verschiebbar>& gewaehlt,
-                                 Zeigerereignis e) {
+void Malflaeche::setzeNachZeiger(const std::shared_ptr<Verschiebbar>& gewaehlt, Zeigerereignis e) {
     Geo& fig = *gewaehlt->Objekt;
     const Brettstelle ziel = zielNachZeigerGesperrt(e, fig);
     if (!eigen(fig)) {
@@ -758,13 +759,12 @@ void Malflaeche::setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::
         return;
     }
     // The program's own code sets the place, without the lock; every redraw looks at the figure.
-    lock.unlock();
+    const Entsperrt frei(sperre);
     eigenerAufruf(fig, "SetX/SetY", [&] {
         fig.SetX(ziel.X);
         fig.SetY(ziel.Y);
         return true;
     });
-    lock.lock();
 }
 
 std::pair<std::int64_t, std::int64_t> Malflaeche::ort(const Geo& fig) const {
@@ -783,7 +783,7 @@ std::shared_ptr<Verschiebbar> Malflaeche::trifft(std::int64_t bx, std::int64_t b
                                                  std::size_t& anzahl) const {
     std::vector<std::shared_ptr<Verschiebbar>> kopie;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         anzahl = klickbar.size();
         if (!buch->HatEigene()) {
             // Only the library's own kinds are tested here, and their tests call nothing else.
@@ -826,12 +826,12 @@ void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& ge
         return;
     }
     {
-        std::unique_lock lock(sperre);
+        const Halter lock(sperre);
         if (selektiert != gewaehlt) {
             return;  // taken off the board while its receiver answered
         }
         dragEv = e;
-        setzeNachZeiger(lock, gewaehlt, e);
+        setzeNachZeiger(gewaehlt, e);
         if (zeichnenAn && selektiert == gewaehlt) {
             neuZeichnenGesperrt();
         }
@@ -842,7 +842,7 @@ void Malflaeche::ziehe(Zeigerereignis e, const std::shared_ptr<Verschiebbar>& ge
 void Malflaeche::DragEnd() {
     std::shared_ptr<Verschiebbar> gewaehlt;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         zugLaeuft = false;
         if (std::exchange(zugVerworfen, false)) {
             return;
@@ -866,13 +866,13 @@ void Malflaeche::DragEnd() {
         return;
     }
     {
-        std::unique_lock lock(sperre);
+        const Halter lock(sperre);
         if (selektiert != gewaehlt) {
             return;
         }
         if (dragEv) {
             // The remembered position is converted again with the zoom as it is now.
-            setzeNachZeiger(lock, gewaehlt, *dragEv);
+            setzeNachZeiger(gewaehlt, *dragEv);
         }
         if (zeichnenAn) {
             neuZeichnenGesperrt();
@@ -884,10 +884,10 @@ void Malflaeche::DragEnd() {
 // ---- Wheel and keys ------------------------------------------------------------------------------
 
 void Malflaeche::Scrolled(Scrollereignis e) {
-    const std::shared_lock bindung(zoomfeldBindung);
+    const GeteilterHalter bindung(zoomfeldBindung);
     spieltafel::Zoomfeld* feld = nullptr;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         feld = zoomfeld;
     }
     if (feld != nullptr) {
@@ -898,7 +898,7 @@ void Malflaeche::Scrolled(Scrollereignis e) {
 void Malflaeche::taste(const Tastenereignis& e) {
     {
         // Noted before any listener runs: a loop that asks while a listener still works sees it.
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         gedruecktSeitFrage.insert(e.Name);
         // A key without a name is "", which NaechsteTaste gives for no key at all: it is not kept.
         if (!e.Name.empty()) {
@@ -931,12 +931,12 @@ void Malflaeche::WillTasteninfo(std::shared_ptr<TastaturInterface> listener) {
     if (!listener) {
         return;
     }
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     tasteninteressiert.push_back(std::move(listener));
 }
 
 void Malflaeche::HalteTaste(const std::string& name, bool unten) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     const auto it = std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name);
     if (unten && it == gehalteneTasten.end()) {
         gehalteneTasten.push_back(name);
@@ -946,7 +946,7 @@ void Malflaeche::HalteTaste(const std::string& name, bool unten) {
 }
 
 void Malflaeche::LasseTastenLos() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     gehalteneTasten.clear();
 }
 
@@ -954,7 +954,7 @@ void Malflaeche::meldeTastenname(const char* operation, const std::string& name,
     // Each distinct mistake is told, once: a later "RIGHT" after "left" gets its own line.
     bool neu = false;
     {
-        const std::lock_guard lock(tastennamenSperre);
+        const Halter lock(tastennamenSperre);
         neu = gemeldeteTastennamen.insert(std::string(operation) + "(" + name).second;
     }
     if (neu) {
@@ -969,7 +969,7 @@ bool Malflaeche::TasteUnten(const std::string& name) const {
         meldeTastenname("TasteUnten", name, "never held down");
         return false;
     }
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return std::find(gehalteneTasten.begin(), gehalteneTasten.end(), name) != gehalteneTasten.end();
 }
 
@@ -980,12 +980,12 @@ bool Malflaeche::TasteGedrueckt(const std::string& name) {
         meldeTastenname("TasteGedrueckt", name, "never pressed");
         return false;
     }
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return gedruecktSeitFrage.erase(name) > 0;
 }
 
 std::string Malflaeche::NaechsteTaste() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (tastenVorrat.empty()) {
         return {};
     }
@@ -998,7 +998,7 @@ void Malflaeche::WillZeigerinfo(std::shared_ptr<ZeigerInterface> listener) {
     if (!listener) {
         return;
     }
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     zeigerinteressiert.push_back(std::move(listener));
 }
 
@@ -1006,7 +1006,7 @@ void Malflaeche::Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool k
     std::vector<std::shared_ptr<ZeigerInterface>> hoerer;
     Brettstelle stelle;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         stelle = {Brettpunkt(e.X, zoom), Brettpunkt(e.Y, zoom)};
         const bool warUnten = std::exchange(mausUnten, linksGehalten);
         if (ueberBrett) {
@@ -1040,18 +1040,18 @@ void Malflaeche::Zeiger(Zeigerart art, Zeigerereignis e, bool ueberBrett, bool k
 }
 
 Brettstelle Malflaeche::Maus() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return maus;
 }
 
 bool Malflaeche::MausUnten() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return mausUnten;
 }
 
 bool Malflaeche::Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                           std::int64_t y1) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
     }
@@ -1062,44 +1062,44 @@ bool Malflaeche::Begrenze(const std::shared_ptr<Geo>& figur, std::int64_t x0, st
 // ---- Zoom and readers ----------------------------------------------------------------------------
 
 void Malflaeche::setzeZoom(float z) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     zoom = z;
 }
 
 std::shared_ptr<const spieltafel::Matrix> Malflaeche::Matrix() const {
-    std::unique_lock lock(sperre);
-    zeichneEigeneVorGesperrt(lock);
+    const Halter lock(sperre);
+    zeichneEigeneVorGesperrt();
     zeichneAusstehendGesperrt();
     return buch->Ausgeben();
 }
 
 Bildstand Malflaeche::Aufnahme() const {
-    std::unique_lock lock(sperre);
-    zeichneEigeneVorGesperrt(lock);
+    const Halter lock(sperre);
+    zeichneEigeneVorGesperrt();
     zeichneAusstehendGesperrt();
     return Bildstand{buch->Ausgeben(), zoom};
 }
 
 // Every figure handed out may be changed by its new holder: the next redraw looks at each.
 std::vector<std::shared_ptr<Geo>> Malflaeche::Objekte() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     buch->AlleAusgegeben();
     return objekte;
 }
 
 std::vector<std::shared_ptr<TastaturInterface>> Malflaeche::Tasteninteressiert() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return tasteninteressiert;
 }
 
 std::vector<std::shared_ptr<Verschiebbar>> Malflaeche::Klickbar() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     buch->AlleAusgegeben();
     return klickbar;
 }
 
 std::shared_ptr<Verschiebbar> Malflaeche::Selektiert() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (selektiert) {
         buch->Ausgegeben(selektiert->Objekt.get());
     }
@@ -1107,37 +1107,37 @@ std::shared_ptr<Verschiebbar> Malflaeche::Selektiert() const {
 }
 
 bool Malflaeche::Dragging() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return dragging;
 }
 
 std::int64_t Malflaeche::DragX() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return Breit::ausHaelften(dragX.hoch, dragX.tief).begrenzt();
 }
 
 std::int64_t Malflaeche::DragY() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return Breit::ausHaelften(dragY.hoch, dragY.tief).begrenzt();
 }
 
 std::optional<Zeigerereignis> Malflaeche::DragEv() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return dragEv;
 }
 
 float Malflaeche::Zoom() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return zoom;
 }
 
 bool Malflaeche::Zeichnen() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return zeichnenAn;
 }
 
 spieltafel::Zoomfeld* Malflaeche::Zoomfeld() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return zoomfeld;
 }
 

@@ -74,7 +74,7 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
             ++eigene;
         } else {
             const auto& punkt = static_cast<const Punkt&>(g);
-            const std::lock_guard lock(Streifensperre(&punkt));
+            const Halter lock(Streifensperre(&punkt));
             punkt.melder = meldestelle;
         }
     }
@@ -83,7 +83,7 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
 }
 
 void Zellbuch::Meldestelle::Geaendert(const Geo* figur) noexcept {
-    const std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     try {
         figuren.insert(figur);
     } catch (...) {
@@ -92,7 +92,7 @@ void Zellbuch::Meldestelle::Geaendert(const Geo* figur) noexcept {
 }
 
 void Zellbuch::Meldestelle::Nimm(std::vector<const Geo*>& ziel, bool& alleAnsehen) {
-    const std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     ziel.assign(figuren.begin(), figuren.end());
     figuren.clear();
     alleAnsehen = alleAnsehen || std::exchange(alle, false);
@@ -113,7 +113,7 @@ void Zellbuch::melderAb(const Figurstand& s) {
     // The figure may be gone already, or be on another board by now, which it then goes on telling.
     if (const std::shared_ptr<const Geo> figur = s.halter.lock()) {
         const auto& punkt = static_cast<const Punkt&>(*figur);
-        const std::lock_guard lock(Streifensperre(&punkt));
+        const Halter lock(Streifensperre(&punkt));
         if (punkt.melder == meldestelle) {
             punkt.melder.reset();
         }

@@ -29,13 +29,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "faedenregeln.h"
 #include "figurart.h"
 #include "figurmelder.h"
 
@@ -141,9 +141,12 @@ private:
         void Nimm(std::vector<const Geo*>& ziel, bool& alle);
 
     private:
-        std::mutex sperre;
-        std::unordered_set<const Geo*> figuren;
-        bool alle = false;
+        // Row 5 of the lock order (docs/faeden.md): taken under the surface's lock, when the book
+        // takes what was told, or with no lock held, when a figure tells.
+        Sperre sperre SPIELTAFEL_ACQUIRED_AFTER(Malflaeche::sperre)
+            SPIELTAFEL_ACQUIRED_BEFORE(Malflaeche::eigeneFehlerSperre);
+        std::unordered_set<const Geo*> figuren SPIELTAFEL_GUARDED_BY(sperre);
+        bool alle SPIELTAFEL_GUARDED_BY(sperre) = false;
     };
 
     Figurstand& stand(const std::shared_ptr<Geo>& figur);

@@ -47,6 +47,7 @@ public:
     using Spieltafel::Fenster;
     using Spieltafel::LabelText;
     using Spieltafel::LabelTime;
+    using Spieltafel::LoeseFenster;
     using Spieltafel::Oeffnen;
     using Spieltafel::Schliessen;
     using Spieltafel::Uhr;

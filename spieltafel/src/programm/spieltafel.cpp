@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brettseite.h"
+#include "faedenregeln.h"
 #include "stoppuhr.h"
 #include "zufall.h"
 
@@ -15,17 +16,28 @@ Spieltafel::Spieltafel(std::shared_ptr<spieltafel::Uhrwerk> werk)
       uhrwerk(werk ? std::move(werk) : NewUhrwerk()),
       uhr(std::make_unique<Stoppuhr>([w = uhrwerk] { return w->Jetzt(); },
                                      [this](const std::string& text) {
-                                         const std::shared_lock lock(bindung);
+                                         const GeteilterHalter lock(bindung);
                                          if (LabelTime != nullptr) {
                                              LabelTime->SetzeText(text);
                                          }
                                      })) {}
 
 void Spieltafel::Binde(spieltafel::Fenster* fenster, Beschriftung* zeit, Beschriftung* titel) {
-    const std::unique_lock lock(bindung);
+    const Halter lock(bindung);
     Fenster = fenster;
     LabelTime = zeit;
     LabelText = titel;
+}
+
+bool Spieltafel::LoeseFenster(const spieltafel::Fenster* fenster) {
+    const Halter lock(bindung);
+    if (Fenster != fenster) {
+        return false;
+    }
+    Fenster = nullptr;
+    LabelTime = nullptr;
+    LabelText = nullptr;
+    return true;
 }
 
 Spieltafel::~Spieltafel() { Schliessen(); }
@@ -116,7 +128,7 @@ void Spieltafel::StoppeZeichnen() { Mal->SetZeichnen(false); }
 void Spieltafel::StarteZeichnen() { Mal->SetZeichnen(true); }
 
 void Spieltafel::TextZeigen(const std::string& s) {
-    const std::shared_lock lock(bindung);
+    const GeteilterHalter lock(bindung);
     if (LabelText != nullptr) {
         LabelText->SetzeText(s);
     }

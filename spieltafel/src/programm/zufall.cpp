@@ -1,17 +1,18 @@
 #include "zufall.h"
 
 #include <chrono>
-#include <mutex>
 #include <random>
+
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
 namespace {
 
 struct Generator {
-    std::mutex sperre;
-    std::mt19937_64 maschine;
-    bool gesaet = false;
+    Sperre sperre;
+    std::mt19937_64 maschine SPIELTAFEL_GUARDED_BY(sperre);
+    bool gesaet SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 // Never destroyed: the program's thread may still draw numbers while the process exits.
@@ -82,14 +83,14 @@ std::uint64_t unter(std::uint64_t anzahl, const std::function<std::uint64_t()>& 
 
 void SaeZufall(std::int64_t saat) {
     Generator& g = generator();
-    std::lock_guard lock(g.sperre);
+    const Halter lock(g.sperre);
     g.maschine.seed(static_cast<std::uint64_t>(saat));
     g.gesaet = true;
 }
 
 std::uint64_t ZieheBits() {
     Generator& g = generator();
-    std::lock_guard lock(g.sperre);
+    const Halter lock(g.sperre);
     if (!g.gesaet) {
         g.maschine.seed(freieSaat());
         g.gesaet = true;

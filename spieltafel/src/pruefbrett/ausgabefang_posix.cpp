@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "ausgabefang.h"
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
@@ -54,7 +54,7 @@ public:
             return {};
         }
         std::fflush(stdout);
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         const unsigned long nummer = ++gesendet;
         const std::string marke = markenAnfang + std::to_string(nummer) + markenEnde;
         lock.unlock();
@@ -63,7 +63,7 @@ public:
             return zeilen();
         }
         lock.lock();
-        wecker.wait(lock, [&] { return gesehen >= nummer || zuEnde; });
+        wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return gesehen >= nummer || zuEnde; });
         lock.unlock();
         return zeilen();
     }
@@ -84,7 +84,7 @@ private:
     }
 
     std::vector<std::string> zeilen() {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         std::vector<std::string> ergebnis;
         std::size_t von = 0;
         for (std::size_t bis = text.find('\n'); bis != std::string::npos; bis = text.find('\n', von)) {
@@ -133,14 +133,14 @@ private:
                 // Where the output went before may be closed; the copy is what matters here.
                 [[maybe_unused]] const ssize_t geschrieben = ::write(frueher, weiter.data(), weiter.size());
             }
-            std::lock_guard lock(sperre);
+            const Halter lock(sperre);
             text += weiter;
             if (letzteMarke > gesehen) {
                 gesehen = letzteMarke;
             }
             wecker.notify_all();
         }
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         text += rest;
         zuEnde = true;
         wecker.notify_all();
@@ -149,12 +149,12 @@ private:
     int lesen = -1;
     int frueher = -1;
     std::thread leser;
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable wecker;
-    std::string text;
-    unsigned long gesendet = 0;
-    unsigned long gesehen = 0;
-    bool zuEnde = false;
+    std::string text SPIELTAFEL_GUARDED_BY(sperre);
+    unsigned long gesendet SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    unsigned long gesehen SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    bool zuEnde SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "bild.h"
 #include "breit.h"
 #include "eingabe.h"
+#include "faedenregeln.h"
 #include "flaechenseite.h"
 #include "pruefuhr.h"
 #include "stoppuhr.h"
@@ -37,17 +38,17 @@ class Etikett : public Beschriftung {
 public:
     explicit Etikett(std::string anfang) : text(std::move(anfang)) {}
     void SetzeText(const std::string& neu) override {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         text = neu;
     }
     [[nodiscard]] std::string Text() const {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         return text;
     }
 
 private:
-    mutable std::mutex sperre;
-    std::string text;
+    mutable Sperre sperre;
+    std::string text SPIELTAFEL_GUARDED_BY(sperre);
 };
 
 // The window as the board sees it: the zoom handler's chains run one at a time, each on the thread
@@ -59,6 +60,8 @@ public:
         std::lock_guard lock(sperre);
         arbeit();
     }
+    // Taken again by a chain that Poste runs: a recursive lock, which the thread-safety analysis
+    // does not model, so neither it nor the field's text it guards is annotated.
     std::recursive_mutex sperre;
 };
 
@@ -215,12 +218,12 @@ struct Pruefbrett::Innen {
     Etikett titel{"Spieltafel"};
     Ersatzfeld feld{*brett, fenster};
     std::unique_ptr<Eingabe> eingabe = std::make_unique<Eingabe>(brett->Mal);
-    std::mutex spurSperre;
-    std::vector<std::string> spur;
+    Sperre spurSperre;
+    std::vector<std::string> spur SPIELTAFEL_GUARDED_BY(spurSperre);
     unsigned gehalten = KeinKnopf;
-    std::mutex endeSperre;
+    Sperre endeSperre;
     std::condition_variable endeSignal;
-    bool programmZuEnde = false;
+    bool programmZuEnde SPIELTAFEL_GUARDED_BY(endeSperre) = false;
 
     ~Innen() {
         // The event thread may still hold the surface; it must no longer reach this object's parts.
@@ -236,8 +239,10 @@ struct Pruefbrett::Innen {
         brett->Schliessen();
         eingabe->Beende();
         const bool eingabeZuEnde = eingabe->WarteAufEnde(5s);
-        std::unique_lock lock(endeSperre);
-        return endeSignal.wait_for(lock, 5s, [&] { return programmZuEnde; }) && eingabeZuEnde;
+        Halter lock(endeSperre);
+        return endeSignal.wait_for(lock.nativ(), 5s, [&]() SPIELTAFEL_REQUIRES(endeSperre) {
+            return programmZuEnde;
+        }) && eingabeZuEnde;
     }
 
     void warte() {
@@ -270,7 +275,7 @@ Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t s
     i.brett->Binde(&i.fenster, &i.zeit, &i.titel);
     Flaechenseite::Seite(*i.brett->Mal).SetzeZoomfeld(&i.feld);
     Flaechenseite::Seite(*i.brett->Mal).SetzeSpur([&i](const std::string& zeile) {
-        std::lock_guard lock(i.spurSperre);
+        const Halter lock(i.spurSperre);
         i.spur.push_back(zeile);
     });
     i.brett->Oeffnen();
@@ -292,7 +297,7 @@ Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t s
             }
         }
         j.uhr->Beende();
-        std::lock_guard lock(j.endeSperre);
+        const Halter lock(j.endeSperre);
         j.programmZuEnde = true;
         j.endeSignal.notify_all();
     }).detach();
@@ -448,7 +453,8 @@ std::string Pruefbrett::LeseText(std::int64_t x, std::int64_t y) const {
     const auto m = innen->brett->Mal->Matrix();
     const auto& glyphen = font();
     std::string text;
-    for (std::int64_t spalte = x; spalte + 5 < BrettBreite; spalte += 7) {
+    // Compared without adding to spalte, which may be the largest 64-bit number.
+    for (std::int64_t spalte = x; spalte < BrettBreite - 5; spalte += 7) {
         Glyphe gesehen{};
         for (std::size_t s = 0; s < gesehen.size(); ++s) {
             for (int zeile = 0; zeile < 8; ++zeile) {
@@ -488,7 +494,7 @@ std::string Pruefbrett::Zoomtext() const { return innen->feld.Text(); }
 std::vector<std::string> Pruefbrett::Ausgabe() const { return innen->ausgabe->Zeilen(); }
 
 std::vector<std::string> Pruefbrett::Spur() const {
-    std::lock_guard lock(innen->spurSperre);
+    const Halter lock(innen->spurSperre);
     return innen->spur;
 }
 

@@ -5,12 +5,12 @@
 namespace spieltafel {
 
 Uhrzeit Pruefuhr::Jetzt() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return jetzt;
 }
 
 void Pruefuhr::SchlafeBis(Uhrzeit bis) {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     if (zu || bis <= jetzt) {
         return;
     }
@@ -21,12 +21,12 @@ void Pruefuhr::SchlafeBis(Uhrzeit bis) {
         wecker.notify_all();
     }
     // Whoever wakes a sleeper counts it as busy again, before the test can look.
-    wecker.wait(lock, [&] { return ich.geweckt; });
+    wecker.wait(lock.nativ(), [&] { return ich.geweckt; });
     schlaefer.remove(&ich);
 }
 
 void Pruefuhr::Wecke() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     zu = true;
     for (Schlaefer* s : schlaefer) {
         if (!s->geweckt) {
@@ -38,32 +38,32 @@ void Pruefuhr::Wecke() {
 }
 
 void Pruefuhr::ZaehleMich() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     gezaehlte.insert(std::this_thread::get_id());
 }
 
 void Pruefuhr::Beginne() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     ++beschaeftigt;
 }
 
 void Pruefuhr::Beende() {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     --beschaeftigt;
     wecker.notify_all();
 }
 
-bool Pruefuhr::warteAufRuhe(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds frist) {
-    return wecker.wait_for(lock, frist, [&] { return beschaeftigt <= 0 || zu; });
+bool Pruefuhr::warteAufRuhe(Halter<Sperre>& lock, std::chrono::milliseconds frist) {
+    return wecker.wait_for(lock.nativ(), frist, [&]() SPIELTAFEL_REQUIRES(sperre) { return beschaeftigt <= 0 || zu; });
 }
 
 bool Pruefuhr::WarteAufRuhe(std::chrono::milliseconds frist) {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     return warteAufRuhe(lock, frist);
 }
 
 bool Pruefuhr::Vergehen(std::chrono::milliseconds d, std::chrono::milliseconds frist) {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     const Uhrzeit ziel = jetzt + d;
     for (;;) {
         if (!warteAufRuhe(lock, frist)) {
@@ -96,7 +96,7 @@ bool Pruefuhr::Vergehen(std::chrono::milliseconds d, std::chrono::milliseconds f
 }
 
 std::chrono::milliseconds Pruefuhr::Vergangen() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return std::chrono::duration_cast<std::chrono::milliseconds>(jetzt - anfang);
 }
 

@@ -6,11 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
-#include <mutex>
 #include <set>
 #include <thread>
 
 #include "brettseite.h"
+
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
@@ -34,22 +35,23 @@ public:
     [[nodiscard]] std::chrono::milliseconds Vergangen() const;
 
 private:
+    // A thread in SchlafeBis; its fields are read and written with sperre held.
     struct Schlaefer {
         Uhrzeit bis;
         bool gezaehlt;
         bool geweckt = false;
     };
 
-    bool warteAufRuhe(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds frist);
+    bool warteAufRuhe(Halter<Sperre>& lock, std::chrono::milliseconds frist) SPIELTAFEL_REQUIRES(sperre);
 
     static constexpr Uhrzeit anfang{std::chrono::hours(1)};
-    mutable std::mutex sperre;
+    mutable Sperre sperre;
     std::condition_variable wecker;
-    Uhrzeit jetzt = anfang;
-    std::list<Schlaefer*> schlaefer;
-    std::set<std::thread::id> gezaehlte;
-    int beschaeftigt = 0;
-    bool zu = false;
+    Uhrzeit jetzt SPIELTAFEL_GUARDED_BY(sperre) = anfang;
+    std::list<Schlaefer*> schlaefer SPIELTAFEL_GUARDED_BY(sperre);
+    std::set<std::thread::id> gezaehlte SPIELTAFEL_GUARDED_BY(sperre);
+    int beschaeftigt SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    bool zu SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace spieltafel

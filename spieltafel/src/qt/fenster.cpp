@@ -155,9 +155,7 @@ void Hauptfenster::Schliessen() {
     Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(nullptr);
     Flaechenseite::Seite(*brett.Mal).LasseTastenLos();
     // Last: a thread waiting for this window's thread has been let go above, and nothing new waits.
-    if (brett.Fenster == this) {
-        brett.Binde(nullptr, nullptr, nullptr);
-    }
+    brett.LoeseFenster(this);
 }
 
 void Hauptfenster::AktualisiereInhalt() {

@@ -4,7 +4,8 @@
 #include <QPointer>
 
 #include <functional>
-#include <mutex>
+
+#include "faedenregeln.h"
 
 namespace spieltafel::qt {
 
@@ -16,21 +17,21 @@ public:
 
     /// Runs arbeit on the GUI thread, later; does nothing after Schliessen.
     void Poste(std::function<void()> arbeit) {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         if (offen && ziel) {
             QMetaObject::invokeMethod(ziel.data(), std::move(arbeit), Qt::QueuedConnection);
         }
     }
 
     void Schliessen() {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         offen = false;
     }
 
 private:
-    std::mutex sperre;
-    QPointer<QObject> ziel;
-    bool offen = true;
+    Sperre sperre;
+    QPointer<QObject> ziel SPIELTAFEL_GUARDED_BY(sperre);
+    bool offen SPIELTAFEL_GUARDED_BY(sperre) = true;
 };
 
 }  // namespace spieltafel::qt

@@ -36,12 +36,12 @@ Stoppuhr::Stoppuhr(Zeitquelle quelle, std::function<void(const std::string&)> ze
 Stoppuhr::~Stoppuhr() { Schliesse(); }
 
 std::optional<Uhrzeit> Stoppuhr::Startzeit() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return startzeit;
 }
 
 void Stoppuhr::Starte() {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     if (laeuft.load(std::memory_order_relaxed)) {
         lock.unlock();
         SchreibeZeile("Versuch laufenden Timer zu starten");
@@ -63,7 +63,7 @@ void Stoppuhr::Starte() {
 std::int64_t Stoppuhr::Stoppe() {
     std::int64_t ms = 0;
     {
-        std::lock_guard lock(sperre);
+        const Halter lock(sperre);
         laeuft.store(false, std::memory_order_release);
         ms = Vergangen(startzeit, jetzt()).count() / 1000000;
         gestoppt = ms;
@@ -73,7 +73,7 @@ std::int64_t Stoppuhr::Stoppe() {
 }
 
 std::int64_t Stoppuhr::Lese() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     if (!laeuft.load(std::memory_order_relaxed)) {
         return gestoppt;
     }
@@ -81,9 +81,9 @@ std::int64_t Stoppuhr::Lese() const {
 }
 
 void Stoppuhr::laufe(std::uint64_t nummer) {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     // A task that a quick stop and start left behind sees a newer start number and ends.
-    const auto laeuftNoch = [&] {
+    const auto laeuftNoch = [&]() SPIELTAFEL_REQUIRES(sperre) {
         return !geschlossen && laeuft.load(std::memory_order_relaxed) && startnummer == nummer;
     };
     // The label changes once a second: it is written only when its text changes, so the window
@@ -98,7 +98,7 @@ void Stoppuhr::laufe(std::uint64_t nummer) {
             gezeigt = std::move(text);
         }
         lock.lock();
-        wecker.wait_for(lock, takt, [&] { return !laeuftNoch(); });
+        wecker.wait_for(lock.nativ(), takt, [&]() SPIELTAFEL_REQUIRES(sperre) { return !laeuftNoch(); });
     }
     --laufendeTasks;
     // Notified under the lock: once Schliesse sees no task left, no task touches the board again.
@@ -106,19 +106,19 @@ void Stoppuhr::laufe(std::uint64_t nummer) {
 }
 
 void Stoppuhr::Schliesse() {
-    std::unique_lock lock(sperre);
+    Halter lock(sperre);
     geschlossen = true;
     wecker.notify_all();
-    wecker.wait(lock, [&] { return laufendeTasks == 0; });
+    wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return laufendeTasks == 0; });
 }
 
 void Stoppuhr::SetzeTakt(std::chrono::milliseconds t) {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     takt = t;
 }
 
 int Stoppuhr::Tasks() const {
-    std::lock_guard lock(sperre);
+    const Halter lock(sperre);
     return laufendeTasks;
 }
 

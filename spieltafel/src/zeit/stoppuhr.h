@@ -8,13 +8,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include <spieltafel/uhrzeit.h>
 
 #include "uhrwerk.h"
+
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
@@ -56,14 +57,14 @@ private:
     Zeitquelle jetzt;
     std::function<void(const std::string&)> zeige;
     std::atomic<bool> laeuft{false};
-    mutable std::mutex sperre;
+    mutable Sperre sperre;
     std::condition_variable wecker;
-    std::optional<Uhrzeit> startzeit;
-    std::int64_t gestoppt = 0;
-    std::uint64_t startnummer = 0;
-    int laufendeTasks = 0;
-    std::chrono::milliseconds takt{400};
-    bool geschlossen = false;
+    std::optional<Uhrzeit> startzeit SPIELTAFEL_GUARDED_BY(sperre);
+    std::int64_t gestoppt SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    std::uint64_t startnummer SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    int laufendeTasks SPIELTAFEL_GUARDED_BY(sperre) = 0;
+    std::chrono::milliseconds takt SPIELTAFEL_GUARDED_BY(sperre){400};
+    bool geschlossen SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace spieltafel

@@ -1,7 +1,8 @@
 #include "uhrwerk.h"
 
 #include <condition_variable>
-#include <mutex>
+
+#include "faedenregeln.h"
 
 namespace spieltafel {
 
@@ -16,19 +17,19 @@ public:
     Uhrzeit Jetzt() override { return quelle ? quelle() : std::chrono::steady_clock::now(); }
 
     void SchlafeBis(Uhrzeit bis) override {
-        std::unique_lock lock(sperre);
+        Halter lock(sperre);
         while (!geweckt) {
             const auto rest = bis - Jetzt();
             if (rest <= Uhrzeit::duration::zero()) {
                 return;
             }
-            wecker.wait_for(lock, rest);
+            wecker.wait_for(lock.nativ(), rest);
         }
     }
 
     void Wecke() override {
         {
-            std::lock_guard lock(sperre);
+            const Halter lock(sperre);
             geweckt = true;
         }
         wecker.notify_all();
@@ -36,9 +37,9 @@ public:
 
 private:
     Zeitquelle quelle;
-    std::mutex sperre;
+    Sperre sperre;
     std::condition_variable wecker;
-    bool geweckt = false;
+    bool geweckt SPIELTAFEL_GUARDED_BY(sperre) = false;
 };
 
 }  // namespace
