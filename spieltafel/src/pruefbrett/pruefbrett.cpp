@@ -15,6 +15,7 @@
 #include "breit.h"
 #include "eingabe.h"
 #include "pruefuhr.h"
+#include "skript.h"
 #include "zufall.h"
 
 namespace spieltafel {
@@ -203,6 +204,11 @@ Brettstelle angriffspunkt(const Geo& g, const Figurangabe& f) {
 }
 
 }  // namespace
+
+std::string BrettAlsPbm(const Malflaeche& mal) {
+    const Bildstand stand = mal.Aufnahme();
+    return pbm(BrettBreite, BrettHoehe, [&](int x, int y) { return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y); });
+}
 
 struct Pruefbrett::Innen {
     std::shared_ptr<Pruefuhr> uhr = std::make_shared<Pruefuhr>();
@@ -417,10 +423,7 @@ bool Pruefbrett::Schwarz(std::int64_t x, std::int64_t y) const {
     return innen->brett->Mal->Matrix()->Gesetzt(x, y) || IstRahmen(x, y);
 }
 
-std::string Pruefbrett::BildPbm() const {
-    const Bildstand stand = innen->brett->Mal->Aufnahme();
-    return pbm(BrettBreite, BrettHoehe, [&](int x, int y) { return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y); });
-}
+std::string Pruefbrett::BildPbm() const { return BrettAlsPbm(*innen->brett->Mal); }
 
 std::string Pruefbrett::RasterPbm() const {
     const Bildstand stand = innen->brett->Mal->Aufnahme();

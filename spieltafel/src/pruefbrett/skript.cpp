@@ -168,8 +168,9 @@ std::string inAnfuehrung(const std::string& text) { return "\"" + text + "\""; }
 
 class Spieler {
 public:
-    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur, std::string* bilanz)
-        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)), bilanz(bilanz) {}
+    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur, std::string* bilanz,
+            std::string* endbild)
+        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)), bilanz(bilanz), endbild(endbild) {}
 
     int spiele(const std::function<void(Spieltafel&)>& programm) {
         std::string inhalt;
@@ -238,6 +239,9 @@ public:
         if (bilanz != nullptr) {
             *bilanz =
                 pfad + ": " + std::to_string(gehalten) + " of " + std::to_string(erwartungen) + " expectations held";
+        }
+        if (endbild != nullptr) {
+            *endbild = brett.BildPbm();
         }
         return fehlschlaege == 0 ? 0 : 1;
     }
@@ -535,6 +539,7 @@ private:
     std::ostream& fehler;
     std::function<void(const std::string&)> spur;
     std::string* bilanz = nullptr;
+    std::string* endbild = nullptr;
     bool imFenster = false;
     int fehlschlaege = 0;
 };
@@ -542,9 +547,9 @@ private:
 }  // namespace
 
 int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler,
-                 std::function<void(const std::string&)> spur, std::string* bilanz) {
+                 std::function<void(const std::string&)> spur, std::string* bilanz, std::string* endbild) {
     try {
-        return Spieler(pfad, fehler, std::move(spur), bilanz).spiele(programm);
+        return Spieler(pfad, fehler, std::move(spur), bilanz, endbild).spiele(programm);
     } catch (const std::exception& e) {
         fehler << pfad << ": " << e.what() << "\n";
         return 1;

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -277,6 +279,20 @@ std::string umgebung(const char* name) {
     return wert != nullptr ? wert : "";
 }
 
+// Writes the board as it stands at the end (SPIELTAFEL_ENDBILD) to pfad; false, with a line, when
+// that failed.
+bool schreibeEndbild(const std::string& pfad, const std::string& pbm) {
+    std::FILE* datei = std::fopen(pfad.c_str(), "wb");
+    bool gut = datei != nullptr && std::fwrite(pbm.data(), 1, pbm.size(), datei) == pbm.size();
+    if (datei != nullptr && std::fclose(datei) != 0) {
+        gut = false;
+    }
+    if (!gut) {
+        SchreibeFehler("cannot write the final board to " + pfad + ": " + std::strerror(errno));
+    }
+    return gut;
+}
+
 // The program's function, with whatever it throws caught at the library's edge: the student sees
 // the line and the board as it was, and the process ends with status 1 once the window is closed.
 void laufe(const std::function<void(Spieltafel&)>& f, Spieltafel& brett) {
@@ -302,8 +318,13 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
             spur = [](const std::string& zeile) { SchreibeFehler(zeile); };
         }
         std::string bilanz;
-        const int status = SpieleSkript(
-            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur, &bilanz);
+        std::string bild;
+        const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
+        int status = SpieleSkript(
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur, &bilanz, endbild.empty() ? nullptr : &bild);
+        if (!endbild.empty() && !bild.empty() && !schreibeEndbild(endbild, bild)) {
+            status = 1;
+        }
         LeereFehlerausgabe(std::chrono::milliseconds(1000));
         // The closing line comes after every line of the run, the trace's included.
         if (!bilanz.empty()) {
@@ -359,6 +380,8 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     fenster->setFocus(Qt::OtherFocusReason);
     QApplication::exec();
 
+    const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
+    const bool endbildGeschrieben = endbild.empty() || schreibeEndbild(endbild, BrettAlsPbm(*brett->Mal));
     // From here on no thread may reach a widget: requests become no-ops, the stopwatch ends.
     fenster->Schliessen();
     brett->Schliessen();
@@ -372,7 +395,7 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
             std::exit(1);
         }
     }
-    if (AusnahmeGemeldet()) {
+    if (AusnahmeGemeldet() || !endbildGeschrieben) {
         std::fflush(nullptr);
         std::exit(1);
     }
