@@ -281,13 +281,13 @@ Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t s
     i.eingabe->SetzeGroesse(regionBreite, regionHoehe);
     // The event thread counts as the program's: a receiver that pauses is waited for like the
     // program function.
-    i.eingabe->Stelle([u = i.uhr](Malflaeche&) { u->ZaehleMich(); });
+    i.eingabe->Stelle([u = i.uhr](Malflaeche&) { u->ZaehleMich(Faden::Empfaenger); });
     i.uhr->Beginne();
     // The thread holds the board's parts itself: a program that ignores the board's closing keeps
     // them, and the test goes on without it.
     std::thread([geteilt = innen, f = std::move(programm)] {
         Innen& j = *geteilt;
-        j.uhr->ZaehleMich();
+        j.uhr->ZaehleMich(Faden::Programm);
         if (f) {
             try {
                 f(*j.brett);
@@ -328,6 +328,10 @@ void Pruefbrett::Vergehen(std::int64_t ms) {
 }
 
 std::int64_t Pruefbrett::Zeit() const { return innen->uhr->Vergangen().count(); }
+
+std::int64_t Pruefbrett::Pausen() const { return innen->uhr->Pausen().Programm; }
+
+std::int64_t Pruefbrett::PausenDerEmpfaenger() const { return innen->uhr->Pausen().Empfaenger; }
 
 void Pruefbrett::Druecke(Ort ort, Maustaste taste) {
     const unsigned knopf = knopfVon(taste);

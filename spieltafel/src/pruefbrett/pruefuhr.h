@@ -6,11 +6,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <spieltafel/spieltafel.h>
+
+#include "aufnahme.h"
 
 namespace spieltafel {
 
@@ -21,7 +24,10 @@ public:
     void Wecke() override;
 
     /// The calling thread belongs to the program: while it runs (not in Pause), the board is busy.
-    void ZaehleMich();
+    /// Its Pauses are counted as the given thread's.
+    void ZaehleMich(Faden faden);
+    /// The Pauses begun so far.
+    [[nodiscard]] Pausenstand Pausen() const;
     /// Work for a counted thread has begun or ended (a thread starts, an event is queued, ...).
     void Beginne();
     void Beende();
@@ -47,7 +53,8 @@ private:
     std::condition_variable wecker;
     Uhrzeit jetzt = anfang;
     std::list<Schlaefer*> schlaefer;
-    std::set<std::thread::id> gezaehlte;
+    std::map<std::thread::id, Faden> gezaehlte;
+    Pausenstand pausen;
     int beschaeftigt = 0;
     bool zu = false;
 };

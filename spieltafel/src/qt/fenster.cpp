@@ -175,7 +175,7 @@ void Hauptfenster::Poste(std::function<void()> arbeit) {
 bool Hauptfenster::event(QEvent* e) {
     // Keys held while the window loses the focus are never seen going up.
     if (e->type() == QEvent::WindowDeactivate) {
-        brett.Mal->LasseTastenLos();
+        eingabe->LasseTastenLos();
     }
     return QWidget::event(e);
 }
@@ -189,7 +189,7 @@ void Hauptfenster::keyPressEvent(QKeyEvent* e) {
     if (!istKuerzel(*e)) {
         const Tastenereignis taste{Tastenname(*e)};
         if (!e->isAutoRepeat()) {
-            brett.Mal->HalteTaste(taste.Name, true);
+            eingabe->HalteTaste(taste.Name);
         }
         eingabe->Taste(taste);
     }

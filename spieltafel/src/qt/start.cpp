@@ -4,11 +4,11 @@
 #include <QDir>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -360,17 +360,21 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         if (!aufnahme) {
             scheitere("cannot write the recording " + aufnahmeDatei + ": " + grund);
         }
-        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); },
-                                         [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
+        fenster->Eingabe().SetzeTakt(aufnahmeUhr);
+        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); });
+        aufnahmeUhr->StarteTakt();
     }
     if (umgebung("SPIELTAFEL_SPUR") == "1") {
         brett->Mal->SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
     }
 
     std::thread programm([f, brett, aufnahmeUhr] {
+        if (aufnahmeUhr) {
+            aufnahmeUhr->ProgrammBeginnt();
+        }
         laufe(f, *brett);
         if (aufnahmeUhr) {
-            aufnahmeUhr->Beginne();
+            aufnahmeUhr->ProgrammEndet();
         }
     });
     // The program's function is not waited for; it may go on after the window closes.
@@ -380,6 +384,13 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     fenster->setFocus(Qt::OtherFocusReason);
     QApplication::exec();
 
+    // A recorded game ends where the window closed: no input is handled after it, and once the
+    // program rests its clock stops, so that the end of the recording and the final board belong to
+    // the same point of the game.
+    if (aufnahmeUhr) {
+        fenster->Eingabe().Beende();
+        aufnahmeUhr->Halte(std::chrono::milliseconds(500));
+    }
     const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
     const bool endbildGeschrieben = endbild.empty() || schreibeEndbild(endbild, BrettAlsPbm(*brett->Mal));
     // From here on no thread may reach a widget: requests become no-ops, the stopwatch ends.
