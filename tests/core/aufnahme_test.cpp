@@ -66,8 +66,9 @@ struct Spielprotokoll {
     }
 };
 
-std::function<void(Spieltafel&)> spielMitRahmen(Spielprotokoll& protokoll, std::function<void()> arbeit) {
-    return [&protokoll, arbeit](Spieltafel& brett) {
+std::function<void(Spieltafel&)> spielMitRahmen(Spielprotokoll& protokoll, std::function<void()> arbeit,
+                                                std::int64_t bilddauer = 20) {
+    return [&protokoll, arbeit, bilddauer](Spieltafel& brett) {
         struct Hoerer : TastaturInterface {
             Spieltafel* brett = nullptr;
             Spielprotokoll* protokoll = nullptr;
@@ -95,7 +96,7 @@ std::function<void(Spieltafel&)> spielMitRahmen(Spielprotokoll& protokoll, std::
             if (brett.TasteUnten("Right")) ++x;
             if (brett.TasteGedrueckt("Space")) protokoll.schreibe("Space " + std::to_string(bild));
             brett.VerschiebeObjektNach(kasten, x, 200);
-            brett.Pause(20);
+            brett.Pause(bilddauer);
         }
     };
 }
@@ -190,6 +191,24 @@ TEST(Aufnahme, AGameRecordedAtThePaceOfItsPausesReplaysToTheSameEnd) {
     EXPECT_NE(skript.find("warte 48\npause 3\ntaste-runter Left\n"), std::string::npos) << skript;
     EXPECT_NE(skript.find("warte 30\npause 15 1\ntaste-hoch A\n"), std::string::npos) << skript;
     EXPECT_EQ(skript.substr(skript.size() - 21), "warte 123\npause 23 1\n") << "where the game ended";
+
+    // Another program, one whose loop pauses twice as often, plays the recording at its times: the
+    // pause lines fail nothing (a grading tool finds no line of the script's), and the trace says
+    // where the replay first left the recorded course.
+    Spielprotokoll anders;
+    std::ostringstream andereFehler;
+    spur.clear();
+    EXPECT_EQ(SpieleSkript(pfad.string(),
+                           spielMitRahmen(
+                               anders, [] {}, 10),
+                           andereFehler, [&](const std::string& zeile) { spur.push_back(zeile); }),
+              0);
+    EXPECT_EQ(andereFehler.str(), "");
+    ASSERT_FALSE(spur.empty());
+    EXPECT_EQ(spur.front(), pfad.string() +
+                                ":5: recorded where the program function had begun 3 Pauses and its receivers 0, "
+                                "replayed where they have begun 5 and 0: from here on the replay may differ "
+                                "from the recorded game");
 }
 
 }  // namespace

@@ -88,13 +88,14 @@ TEST_P(Wiedergabe, TheCatchingGameRecordedInTheWindowReplaysToItsFinalBoardAndOu
         ASSERT_EQ(wiederholt.WarteAufEnde(60s), 0) << "replay " << n << ":\n" << wiederholt.Fehlerausgabe();
         EXPECT_EQ(wiederholt.RestDerAusgabe(), ausgabe) << "replay " << n;
         EXPECT_TRUE(inhalt(bild) == brett) << "replay " << n << " ends on another board";
-        std::remove(bild.c_str());
         if (testing::Test::HasFailure()) {
-            ADD_FAILURE() << "the recording:\n" << skript;
-            break;
+            // Kept for a look: the recording, the window's final board and the replay's.
+            ADD_FAILURE() << "kept: " << aufnahme << ", " << fensterbild << ", " << bild;
+            return;
         }
+        std::remove(bild.c_str());
     }
-    if (std::getenv("WG_BEHALTEN") == nullptr) std::remove(aufnahme.c_str());
+    std::remove(aufnahme.c_str());
     std::remove(fensterbild.c_str());
 }
 

@@ -192,17 +192,25 @@ struct Eingabe::Zustand {
     }
 
     void stelle(std::function<void(Zustand&)> arbeit) {
+        std::shared_ptr<Eingabetakt> t;
         {
             std::lock_guard lock(sperre);
             if (beendet) {
                 return;
             }
-            // Counted before the event thread can see it, so that the pace never finds the input
-            // gone before it came.
-            if (takt) {
-                takt->Angestellt();
+            t = takt;
+        }
+        // Counted before the event thread can see it, so that the pace never finds the input gone
+        // before it came; outside the queue's lock, which is taken alone.
+        if (t) {
+            t->Angestellt();
+        }
+        {
+            std::lock_guard lock(sperre);
+            if (beendet) {
+                return;
             }
-            schlange.push_back(Arbeit{std::move(arbeit), takt});
+            schlange.push_back(Arbeit{std::move(arbeit), std::move(t)});
         }
         wecker.notify_all();
     }
