@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,48 @@ TEST(Aufnahme, AGameRecordedAtThePaceOfItsPausesReplaysToTheSameEnd) {
                                 ":5: recorded where the program function had begun 3 Pauses and its receivers 0, "
                                 "replayed where they have begun 5 and 0: from here on the replay may differ "
                                 "from the recorded game");
+}
+
+// A program function that runs on without a Pause is not held up by the recording, nor is its
+// input: a tenth of a second after it began the key reaches it, the clock starts and then follows
+// the time.
+TEST(Aufnahme, AProgramThatNeverRestsStillGetsItsInputAndTheTime) {
+    test::Handuhr zeit;
+    auto uhr = std::make_shared<Aufnahmeuhr>(zeit.quelle());
+    Spieltafel brett(uhr);
+    brett.Oeffnen();
+    std::atomic<bool> laeuft{false};
+    std::atomic<bool> gesehen{false};
+    {
+        Eingabe eingabe(brett.Mal);
+        eingabe.SetzeTakt(uhr);
+        std::thread programm([&] {
+            uhr->ProgrammBeginnt();
+            laeuft = true;
+            while (brett.Offen()) {
+                if (brett.TasteGedrueckt("Space")) gesehen = true;
+                std::this_thread::yield();
+            }
+            uhr->ProgrammEndet();
+        });
+        while (!laeuft) std::this_thread::yield();
+        eingabe.HalteTaste("Space");
+        eingabe.KeyDown(Tastenereignis{"Space"});
+        zeit.vor(150ms);
+        for (int n = 0; n < 5000 && !gesehen; ++n) {
+            uhr->Takt();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(gesehen);
+        EXPECT_TRUE(brett.Mal->TasteUnten("Space"));
+        // The clock started there, and follows the time once the game has been busy so long.
+        zeit.vor(150ms);
+        uhr->Takt();
+        EXPECT_EQ(uhr->Stand().Ms, 150);
+        EXPECT_EQ(uhr->Stand().Pausen.Programm, 0);
+        brett.Schliessen();
+        programm.join();
+    }
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ constexpr std::chrono::milliseconds ungeduld = 100ms;
 }  // namespace
 
 Aufnahmeuhr::Aufnahmeuhr(Zeitquelle q)
-    : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })) {}
+    : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })),
+      programmLaeuftSeit(quelle()) {}
 
 Aufnahmeuhr::~Aufnahmeuhr() {
     Wecke();
@@ -86,6 +87,7 @@ void Aufnahmeuhr::wecke() {
             s->geweckt = true;
             if (s->faden == Faden::Programm) {
                 programmLaeuft = true;
+                programmLaeuftSeit = quelle();
             } else if (s->faden == Faden::Empfaenger) {
                 empfaengerLaeuft = true;
             }
@@ -108,8 +110,12 @@ void Aufnahmeuhr::Angestellt() {
 void Aufnahmeuhr::Beginne() {
     std::unique_lock lock(sperre);
     empfaenger = std::this_thread::get_id();
-    // A program function that runs on without resting gets its input all the same, a little later.
-    wecker.wait_for(lock, ungeduld, [&] { return zu || (!programmLaeuft && !angehalten); });
+    // A program function that runs on without resting gets its input all the same, at most a tenth
+    // of a second after it last began to run.
+    // (Looked at every millisecond: the time is the source's, which need not be the steady clock.)
+    while (!zu && (programmLaeuft || angehalten) && quelle() - programmLaeuftSeit < ungeduld) {
+        wecker.wait_for(lock, 1ms);
+    }
     // Once the recording has ended, nothing more is handled until the board closes.
     wecker.wait(lock, [&] { return zu || !angehalten; });
     --wartend;
@@ -126,6 +132,7 @@ void Aufnahmeuhr::ProgrammBeginnt() {
     std::lock_guard lock(sperre);
     programm = std::this_thread::get_id();
     programmLaeuft = true;
+    programmLaeuftSeit = quelle();
 }
 
 void Aufnahmeuhr::ProgrammEndet() {
@@ -136,12 +143,17 @@ void Aufnahmeuhr::ProgrammEndet() {
 }
 
 void Aufnahmeuhr::takt() {
+    // The clock starts when the program function first rests, or when it has run on for a tenth of
+    // a second without.
+    if (!anfang && programmLaeuft && quelle() - programmLaeuftSeit >= ungeduld) {
+        beginneUhr();
+    }
     if (zu || angehalten || !anfang) {
         return;
     }
     const std::int64_t bisher = echt();
     if (!ruhig()) {
-        const auto nun = std::chrono::steady_clock::now();
+        const Uhrzeit nun = quelle();
         if (!unruhigSeit) {
             unruhigSeit = nun;
         } else if (nun - *unruhigSeit >= ungeduld && bisher > jetzt) {

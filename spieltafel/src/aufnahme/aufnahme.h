@@ -152,13 +152,16 @@ private:
     std::thread::id programm;
     std::thread::id empfaenger;
     bool programmLaeuft = true;
+    // When the program function last began to run, and since when the clock has found the game
+    // busy, by the source's time.
+    Uhrzeit programmLaeuftSeit{};
     bool empfaengerLaeuft = false;
     bool empfaengerSchlaeft = false;
     int wartend = 0;
     Pausenstand pausen;
     bool zu = false;
     bool angehalten = false;
-    std::optional<std::chrono::steady_clock::time_point> unruhigSeit;
+    std::optional<Uhrzeit> unruhigSeit;
     std::thread taktgeber;
 };
 
