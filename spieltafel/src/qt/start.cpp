@@ -386,10 +386,14 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
 
     // A recorded game ends where the window closed: no input is handled after it, and once the
     // program rests its clock stops, so that the end of the recording and the final board belong to
-    // the same point of the game.
-    if (aufnahmeUhr) {
+    // the same point of the game. The recording is put in place now, complete (one that failed
+    // leaves the earlier file); an input still on its way when the board closes below is not
+    // written any more.
+    std::string aufnahmeFehler;
+    if (aufnahme) {
         fenster->Eingabe().Beende();
         aufnahmeUhr->Halte(std::chrono::milliseconds(500));
+        aufnahmeFehler = aufnahme->Beende();
     }
     const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
     const bool endbildGeschrieben = endbild.empty() || schreibeEndbild(endbild, BrettAlsPbm(*brett->Mal));
@@ -398,13 +402,10 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     brett->Schliessen();
     delete fenster;
     delete anwendung;
-    // The recording is put in place only now, complete; one that failed leaves the earlier file.
-    if (aufnahme) {
-        if (const std::string grund = aufnahme->Beende(); !grund.empty()) {
-            SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + grund);
-            std::fflush(nullptr);
-            std::exit(1);
-        }
+    if (!aufnahmeFehler.empty()) {
+        SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + aufnahmeFehler);
+        std::fflush(nullptr);
+        std::exit(1);
     }
     if (AusnahmeGemeldet() || !endbildGeschrieben) {
         std::fflush(nullptr);
