@@ -30,7 +30,9 @@ Aufnahmeuhr::Aufnahmeuhr(Zeitquelle q)
     : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })),
       programmLaeuftSeit(quelle()) {}
 
-Aufnahmeuhr::~Aufnahmeuhr() {
+Aufnahmeuhr::~Aufnahmeuhr() { BeendeTakt(); }
+
+void Aufnahmeuhr::BeendeTakt() {
     Wecke();
     if (taktgeber.joinable()) {
         taktgeber.join();

@@ -115,6 +115,8 @@ public:
     void ProgrammEndet();
     /// Moves the clock in a thread of its own (Takt, every millisecond) until Wecke.
     void StarteTakt();
+    /// Wecke, and waits until that thread has ended.
+    void BeendeTakt();
     /// One step of the clock, as described above; a test calls it by hand.
     void Takt();
     /// Waits until the program function and the receivers rest and no input waits; false when that

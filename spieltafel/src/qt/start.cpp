@@ -400,6 +400,9 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     // From here on no thread may reach a widget: requests become no-ops, the stopwatch ends.
     fenster->Schliessen();
     brett->Schliessen();
+    if (aufnahmeUhr) {
+        aufnahmeUhr->BeendeTakt();
+    }
     delete fenster;
     delete anwendung;
     if (!aufnahmeFehler.empty()) {
