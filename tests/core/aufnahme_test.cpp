@@ -3,17 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include <spieltafel/spieltafel.h>
 
 #include "aufnahme.h"
 #include "eingabe.h"
-#include "flaechenseite.h"
 #include "gemeinsam/handuhr.h"
 #include "gemeinsam/ordner.h"
+#include "skript.h"
 
 namespace spieltafel {
 namespace {
@@ -22,9 +28,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using test::inhalt;
 using test::Ordner;
-
-constexpr unsigned L = LinkerKnopf;
-constexpr unsigned N = KeinKnopf;
 
 // A new recording leaves the earlier one whole while it is written and replaces it in one step
 // when it ends; one that is thrown away leaves it too.
@@ -52,71 +55,203 @@ TEST(Aufnahme, TheRecordingIsPutInPlaceOnlyWhenComplete) {
     EXPECT_EQ(ordner.namen(), std::vector<std::string>{"gut.skript"});
 }
 
-// While a game is recorded, the receivers of an event read the time the event was written down
-// with, however long they take, as they do when the script is replayed on the test board; a receiver
-// that pauses lets the time run on, and after the event it runs on anyway. The clock is the test's:
-// its milliseconds pass only where the test says.
-TEST(Aufnahme, TheReceiversOfAnEventReadTheTimeItWasWrittenDownWith) {
+// A game whose loop runs on Pause: a box moved one cell in every frame that an arrow key is held,
+// the frame of each Space press written down, and a key listener that reads the stopwatch, works,
+// pauses and reads it again. Its end depends on which of its Pauses each input falls in.
+struct Spielprotokoll {
+    std::mutex sperre;
+    std::vector<std::string> zeilen;
+    void schreibe(std::string zeile) {
+        std::lock_guard lock(sperre);
+        zeilen.push_back(std::move(zeile));
+    }
+};
+
+std::function<void(Spieltafel&)> spielMitRahmen(Spielprotokoll& protokoll, std::function<void()> arbeit,
+                                                std::int64_t bilddauer = 20) {
+    return [&protokoll, arbeit, bilddauer](Spieltafel& brett) {
+        struct Hoerer : TastaturInterface {
+            Spieltafel* brett = nullptr;
+            Spielprotokoll* protokoll = nullptr;
+            std::function<void()> arbeit;
+            void TasteGedrueckt(const std::string& name) override {
+                if (name != "A") return;
+                const std::int64_t vorher = brett->LeseUhr();
+                arbeit();
+                const std::int64_t nachDerArbeit = brett->LeseUhr();
+                brett->Pause(30);
+                protokoll->schreibe("A " + std::to_string(vorher) + " " + std::to_string(nachDerArbeit) + " " +
+                                    std::to_string(brett->LeseUhr()));
+            }
+        };
+        auto hoerer = std::make_shared<Hoerer>();
+        hoerer->brett = &brett;
+        hoerer->protokoll = &protokoll;
+        hoerer->arbeit = arbeit;
+        brett.WillTasteninfo(hoerer);
+        brett.StarteUhr();
+        std::int64_t x = 100;
+        auto kasten = brett.NeuesRechteck(x, 200, 20, 10);
+        for (int bild = 1; brett.Offen(); ++bild) {
+            if (brett.TasteUnten("Left")) --x;
+            if (brett.TasteUnten("Right")) ++x;
+            if (brett.TasteGedrueckt("Space")) protokoll.schreibe("Space " + std::to_string(bild));
+            brett.VerschiebeObjektNach(kasten, x, 200);
+            brett.Pause(bilddauer);
+        }
+    };
+}
+
+// Recorded at a pace whose real milliseconds come 3 at a time (so every Pause of 20 ms would end a
+// millisecond late on a real clock) and with input that comes at any millisecond, the game replays
+// on the test board to the same board and the same record: each input in the Pause it came in, the
+// listener's readings of the stopwatch the same. The listener reads the time of its event however
+// long its work takes, and its own Pause lets the time run on.
+TEST(Aufnahme, AGameRecordedAtThePaceOfItsPausesReplaysToTheSameEnd) {
     test::Handuhr zeit;
     auto uhr = std::make_shared<Aufnahmeuhr>(zeit.quelle());
-    uhr->Beginne();
-    struct Langsam : MausInterface {
-        std::shared_ptr<Aufnahmeuhr> uhr;
-        test::Handuhr* zeit = nullptr;
-        std::vector<Uhrzeit> gelesen;
-        bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override {
-            gelesen.push_back(uhr->Jetzt());
-            zeit->vor(30ms);  // 30 ms of work
-            gelesen.push_back(uhr->Jetzt());
-            return true;
-        }
-        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
-            gelesen.push_back(uhr->Jetzt());
-            // A pause of 30 ms, over which the clock has passed by the time the sleep looks.
-            const Uhrzeit bis = uhr->Jetzt() + 30ms;
-            zeit->vor(30ms);
-            uhr->SchlafeBis(bis);
-            gelesen.push_back(uhr->Jetzt());
-            return true;
-        }
-    };
-    auto langsam = std::make_shared<Langsam>();
-    langsam->uhr = uhr;
-    langsam->zeit = &zeit;
     const Ordner ordner;
-    const fs::path pfad = ordner.pfad / "aufnahme_uhr.skript";
+    const fs::path pfad = ordner.pfad / "gespielt.skript";
     std::string grund;
-    std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(pfad.string(), 1, uhr, grund);
+    std::shared_ptr<Aufnahme> aufnahme = Aufnahme::Oeffne(pfad.string(), 5, uhr, grund);
     ASSERT_NE(aufnahme, nullptr) << grund;
-    auto mal = NeueFlaechenseite();
-    mal->NeuerKreisInteraktiv(langsam, "ball", 100, 100, 10);
+    Spielprotokoll gespielt;
+    Brettseite brett(uhr);
+    brett.Oeffnen();
+    std::string endbild;
     {
-        Eingabe eingabe(mal);
-        eingabe.SetzeAufnahme([aufnahme](const std::string& s) { aufnahme->Schreibe(s); }, [uhr] { uhr->Lasse(); });
+        Eingabe eingabe(brett.Mal);
         eingabe.SetzeGroesse(400, 500);
-        zeit.vor(20ms);
-        eingabe.Gedrueckt({110, 110, L, L});
-        eingabe.Warte();
-        zeit.vor(7ms);
-        eingabe.Losgelassen({110, 110, L, N});
-        eingabe.Warte();
+        eingabe.SetzeTakt(uhr);
+        eingabe.SetzeAufnahme([aufnahme](const std::string& s) { aufnahme->Schreibe(s); });
+        std::thread programm([&] {
+            uhr->ProgrammBeginnt();
+            spielMitRahmen(gespielt, [&] { zeit.vor(30ms); })(brett);
+            uhr->ProgrammEndet();
+        });
+        const auto taste = [&](const std::string& name) {
+            eingabe.HalteTaste(name);
+            eingabe.KeyDown(Tastenereignis{name});
+        };
+        // The player's input at these real milliseconds.
+        // clang-format off
+        const std::vector<std::pair<int, std::function<void()>>> spieler = {
+            {47, [&] { taste("Left"); }},     {133, [&] { eingabe.TasteHoch("Left"); }},
+            {160, [&] { taste("Space"); }},   {161, [&] { eingabe.TasteHoch("Space"); }},
+            {202, [&] { taste("Right"); }},   {230, [&] { eingabe.TypedKey(Tastenereignis{"Right"}); }},
+            {262, [&] { taste("A"); }},       {263, [&] { eingabe.TasteHoch("A"); }},
+            {271, [&] { taste("Space"); }},   {272, [&] { eingabe.TasteHoch("Space"); }},
+            {300, [&] { eingabe.LasseTastenLos(); }},
+        };
+        // clang-format on
+        std::size_t naechster = 0;
+        ASSERT_TRUE(uhr->WarteAufRuhe(5s));
+        for (int ms = 0; ms <= 420; ms += 3) {
+            for (; naechster < spieler.size() && spieler[naechster].first <= ms; ++naechster) {
+                spieler[naechster].second();
+            }
+            ASSERT_TRUE(uhr->WarteAufRuhe(5s));
+            zeit.vor(3ms);
+            uhr->Takt();
+            ASSERT_TRUE(uhr->WarteAufRuhe(5s));
+        }
+        const Aufnahmestand ende = uhr->Halte(5s);
+        // 423 real milliseconds of the pace and 30 of the listener's work; the loop's Pauses begin
+        // at 0, 20, ... 440 ms of the board's time.
+        EXPECT_EQ(ende.Ms, 453);
+        EXPECT_EQ(ende.Pausen.Programm, 23);
+        EXPECT_EQ(ende.Pausen.Empfaenger, 1);
+        ASSERT_EQ(aufnahme->Beende(), "");
+        endbild = BrettAlsPbm(*brett.Mal);
+        brett.Schliessen();
+        programm.join();
     }
-    zeit.vor(5ms);
-    const Uhrzeit danach = uhr->Jetzt();
-    ASSERT_EQ(aufnahme->Beende(), "");
-    EXPECT_EQ(inhalt(pfad),
-              "# recorded in the window; replay it with SPIELTAFEL_SKRIPT\nsaat 1\nkoordinaten fenster\n"
-              "warte 20\ndruecke 110 110\nwarte 7\nlasse-los 110 110\n");
-    const auto ms = [](Uhrzeit t) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(t - Uhrzeit()).count();
-    };
-    ASSERT_EQ(langsam->gelesen.size(), 4U);
-    // A tap is known at its release: both questions come with the release, written down at 27.
-    EXPECT_EQ(ms(langsam->gelesen[0]), 27);
-    EXPECT_EQ(ms(langsam->gelesen[1]), 27) << "30 ms of work inside the receiver";
-    EXPECT_EQ(ms(langsam->gelesen[2]), 27);
-    EXPECT_EQ(ms(langsam->gelesen[3]), 87) << "a pause inside the receiver lets the time run on";
-    EXPECT_EQ(ms(danach), 92) << "the clock runs on after the event";
+    // The first Space came at 162, in the Pause that began at 160: the loop saw it in its 10th frame.
+    // The listener heard A at 264 and read 264 also after 30 ms of work; its Pause ended at 294.
+    // The second Space, given at 303 real milliseconds, came at 300 after the loop's Pause that
+    // began there: its 17th frame.
+    EXPECT_EQ(gespielt.zeilen, (std::vector<std::string>{"Space 10", "A 264 264 294", "Space 17"}));
+
+    const std::string skript = inhalt(pfad);
+    Spielprotokoll wiedergegeben;
+    std::ostringstream fehler;
+    std::vector<std::string> spur;
+    std::string bilanz;
+    std::string wiederEndbild;
+    EXPECT_EQ(SpieleSkript(
+                  pfad.string(), spielMitRahmen(wiedergegeben, [] {}), fehler,
+                  [&](const std::string& zeile) { spur.push_back(zeile); }, &bilanz, &wiederEndbild),
+              0)
+        << fehler.str();
+    EXPECT_EQ(wiedergegeben.zeilen, gespielt.zeilen) << skript;
+    EXPECT_TRUE(wiederEndbild == endbild) << skript;
+    for (const std::string& zeile : spur) {
+        EXPECT_EQ(zeile.find("replayed where"), std::string::npos) << zeile << "\n" << skript;
+    }
+    // Each input with the Pause it came in, the Pauses of the receivers once they paused.
+    EXPECT_NE(skript.find("warte 48\npause 3\ntaste-runter Left\n"), std::string::npos) << skript;
+    EXPECT_NE(skript.find("warte 30\npause 15 1\ntaste-hoch A\n"), std::string::npos) << skript;
+    EXPECT_EQ(skript.substr(skript.size() - 21), "warte 123\npause 23 1\n") << "where the game ended";
+
+    // Another program, one whose loop pauses twice as often, plays the recording at its times: the
+    // pause lines fail nothing (a grading tool finds no line of the script's), and the trace says
+    // where the replay first left the recorded course.
+    Spielprotokoll anders;
+    std::ostringstream andereFehler;
+    spur.clear();
+    EXPECT_EQ(SpieleSkript(pfad.string(),
+                           spielMitRahmen(
+                               anders, [] {}, 10),
+                           andereFehler, [&](const std::string& zeile) { spur.push_back(zeile); }),
+              0);
+    EXPECT_EQ(andereFehler.str(), "");
+    ASSERT_FALSE(spur.empty());
+    EXPECT_EQ(spur.front(), pfad.string() +
+                                ":5: recorded where the program function had begun 3 Pauses and its receivers 0, "
+                                "replayed where they have begun 5 and 0: from here on the replay may differ "
+                                "from the recorded game");
+}
+
+// A program function that runs on without a Pause is not held up by the recording, nor is its
+// input: a tenth of a second after it began the key reaches it, the clock starts and then follows
+// the time.
+TEST(Aufnahme, AProgramThatNeverRestsStillGetsItsInputAndTheTime) {
+    test::Handuhr zeit;
+    auto uhr = std::make_shared<Aufnahmeuhr>(zeit.quelle());
+    Brettseite brett(uhr);
+    brett.Oeffnen();
+    std::atomic<bool> laeuft{false};
+    std::atomic<bool> gesehen{false};
+    {
+        Eingabe eingabe(brett.Mal);
+        eingabe.SetzeTakt(uhr);
+        std::thread programm([&] {
+            uhr->ProgrammBeginnt();
+            laeuft = true;
+            while (brett.Offen()) {
+                if (brett.TasteGedrueckt("Space")) gesehen = true;
+                std::this_thread::yield();
+            }
+            uhr->ProgrammEndet();
+        });
+        while (!laeuft) std::this_thread::yield();
+        eingabe.HalteTaste("Space");
+        eingabe.KeyDown(Tastenereignis{"Space"});
+        zeit.vor(150ms);
+        for (int n = 0; n < 5000 && !gesehen; ++n) {
+            uhr->Takt();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_TRUE(gesehen);
+        EXPECT_TRUE(brett.Mal->TasteUnten("Space"));
+        // The clock started there, and follows the time once the game has been busy so long.
+        zeit.vor(150ms);
+        uhr->Takt();
+        EXPECT_EQ(uhr->Stand().Ms, 150);
+        EXPECT_EQ(uhr->Stand().Pausen.Programm, 0);
+        brett.Schliessen();
+        programm.join();
+    }
 }
 
 }  // namespace

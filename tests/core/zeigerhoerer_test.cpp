@@ -165,7 +165,7 @@ TEST(Zeigerhoerer, ARecordingKeepsTheMovesThatReachTheBoard) {
     std::vector<std::string> schritte;
     {
         Eingabe eingabe(mal);
-        eingabe.SetzeAufnahme([&](const std::string& s) { schritte.push_back(s); }, {});
+        eingabe.SetzeAufnahme([&](const std::string& s) { schritte.push_back(s); });
         eingabe.SetzeGroesse(400, 500);
         eingabe.Bewegt({50, 60.5F, N, N});
         eingabe.Bewegt({-5, 60, N, N});

@@ -91,6 +91,10 @@ public:
     void Vergehen(std::int64_t ms);
     /// The milliseconds the clock has advanced since the board was made.
     [[nodiscard]] std::int64_t Zeit() const;
+    /// How many Pauses the program function has begun (a Pause of 0 ms or less is none).
+    [[nodiscard]] std::int64_t Pausen() const;
+    /// How many Pauses the receivers and listeners have begun, all together.
+    [[nodiscard]] std::int64_t PausenDerEmpfaenger() const;
 
     // ---- Input --------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "aufnahme.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,62 +11,201 @@
 
 namespace spieltafel {
 
-Aufnahmeuhr::Aufnahmeuhr(Zeitquelle q)
-    : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })) {}
+namespace {
 
-Uhrzeit Aufnahmeuhr::laufend() const {
-    if (!anfang) {
-        return Uhrzeit();
+using namespace std::chrono_literals;
+
+// How long the clock waits in real time for a program that runs on without resting before it lets
+// the time and the input go on anyway: a program that computes so long is not replayed exactly.
+constexpr std::chrono::milliseconds ungeduld = 100ms;
+
+}  // namespace
+
+Aufnahmeuhr::Aufnahmeuhr(Zeitquelle q)
+    : quelle(q ? std::move(q) : Zeitquelle([] { return std::chrono::steady_clock::now(); })),
+      programmLaeuftSeit(quelle()) {}
+
+Aufnahmeuhr::~Aufnahmeuhr() { BeendeTakt(); }
+
+void Aufnahmeuhr::BeendeTakt() {
+    Wecke();
+    if (taktgeber.joinable()) {
+        taktgeber.join();
     }
-    return Uhrzeit() + std::chrono::duration_cast<std::chrono::milliseconds>(quelle() - *anfang);
+}
+
+std::int64_t Aufnahmeuhr::echt() const {
+    return anfang ? std::chrono::duration_cast<std::chrono::milliseconds>(quelle() - *anfang).count() : 0;
+}
+
+void Aufnahmeuhr::beginneUhr() {
+    if (!anfang) {
+        anfang = quelle();
+    }
 }
 
 Uhrzeit Aufnahmeuhr::Jetzt() {
     const Halter lock(sperre);
-    return gehalten ? *gehalten : laufend();
+    return Uhrzeit() + std::chrono::milliseconds(jetzt);
 }
 
 void Aufnahmeuhr::SchlafeBis(Uhrzeit bis) {
-    Beginne();
     Halter lock(sperre);
-    // A receiver that pauses lets the time run on, as the test board's steps do.
-    if (gehalten && halter == std::this_thread::get_id()) {
-        gehalten.reset();
+    const std::int64_t ende = std::chrono::ceil<std::chrono::milliseconds>(bis - Uhrzeit()).count();
+    if (zu || ende <= jetzt) {
+        return;
     }
-    while (!geweckt) {
-        const Uhrzeit jetzt = laufend();
-        if (jetzt >= bis) {
-            return;
+    const std::thread::id ich = std::this_thread::get_id();
+    Schlaefer schlaefer_{ende, std::nullopt};
+    if (ich == programm) {
+        schlaefer_.faden = Faden::Programm;
+        ++pausen.Programm;
+        programmLaeuft = false;
+        beginneUhr();
+    } else if (ich == empfaenger) {
+        schlaefer_.faden = Faden::Empfaenger;
+        ++pausen.Empfaenger;
+        empfaengerLaeuft = false;
+        empfaengerSchlaeft = true;
+    }
+    schlaefer.push_back(&schlaefer_);
+    wecker.notify_all();
+    // Whoever wakes a sleeper marks it as running again, before anyone can see the program rest.
+    wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return schlaefer_.geweckt || zu; });
+    schlaefer.remove(&schlaefer_);
+    if (schlaefer_.faden == Faden::Empfaenger) {
+        empfaengerSchlaeft = false;
+    }
+}
+
+void Aufnahmeuhr::wecke() {
+    for (Schlaefer* s : schlaefer) {
+        if (!s->geweckt && s->bis <= jetzt) {
+            s->geweckt = true;
+            if (s->faden == Faden::Programm) {
+                programmLaeuft = true;
+                programmLaeuftSeit = quelle();
+            } else if (s->faden == Faden::Empfaenger) {
+                empfaengerLaeuft = true;
+            }
         }
-        wecker.wait_for(lock.nativ(), bis - jetzt);
-    }
-}
-
-Uhrzeit Aufnahmeuhr::Halte() {
-    const Halter lock(sperre);
-    gehalten = laufend();
-    halter = std::this_thread::get_id();
-    return *gehalten;
-}
-
-void Aufnahmeuhr::Lasse() {
-    const Halter lock(sperre);
-    gehalten.reset();
-}
-
-void Aufnahmeuhr::Wecke() {
-    {
-        const Halter lock(sperre);
-        geweckt = true;
     }
     wecker.notify_all();
 }
 
-void Aufnahmeuhr::Beginne() {
+void Aufnahmeuhr::Wecke() {
     const Halter lock(sperre);
-    if (!anfang) {
-        anfang = quelle();
+    zu = true;
+    wecker.notify_all();
+}
+
+void Aufnahmeuhr::Angestellt() {
+    const Halter lock(sperre);
+    ++wartend;
+}
+
+void Aufnahmeuhr::Beginne() {
+    Halter lock(sperre);
+    empfaenger = std::this_thread::get_id();
+    // A program function that runs on without resting gets its input all the same, at most a tenth
+    // of a second after it last began to run.
+    // (Looked at every millisecond: the time is the source's, which need not be the steady clock.)
+    while (!zu && (programmLaeuft || angehalten) && quelle() - programmLaeuftSeit < ungeduld) {
+        wecker.wait_for(lock.nativ(), 1ms);
     }
+    // Once the recording has ended, nothing more is handled until the board closes.
+    wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return zu || !angehalten; });
+    --wartend;
+    empfaengerLaeuft = true;
+}
+
+void Aufnahmeuhr::Beende() {
+    const Halter lock(sperre);
+    empfaengerLaeuft = false;
+    wecker.notify_all();
+}
+
+void Aufnahmeuhr::ProgrammBeginnt() {
+    const Halter lock(sperre);
+    programm = std::this_thread::get_id();
+    programmLaeuft = true;
+    programmLaeuftSeit = quelle();
+}
+
+void Aufnahmeuhr::ProgrammEndet() {
+    const Halter lock(sperre);
+    programmLaeuft = false;
+    beginneUhr();
+    wecker.notify_all();
+}
+
+void Aufnahmeuhr::takt() {
+    // The clock starts when the program function first rests, or when it has run on for a tenth of
+    // a second without.
+    if (!anfang && programmLaeuft && quelle() - programmLaeuftSeit >= ungeduld) {
+        beginneUhr();
+    }
+    if (zu || angehalten || !anfang) {
+        return;
+    }
+    const std::int64_t bisher = echt();
+    if (!ruhig()) {
+        const Uhrzeit nun = quelle();
+        if (!unruhigSeit) {
+            unruhigSeit = nun;
+        } else if (nun - *unruhigSeit >= ungeduld && bisher > jetzt) {
+            jetzt = bisher;
+            wecke();
+        }
+        return;
+    }
+    unruhigSeit.reset();
+    std::optional<std::int64_t> naechste;
+    for (const Schlaefer* s : schlaefer) {
+        if (!s->geweckt && (!naechste || s->bis < *naechste)) {
+            naechste = s->bis;
+        }
+    }
+    if (naechste && *naechste <= bisher) {
+        jetzt = std::max(jetzt, *naechste);
+        wecke();
+    } else if (bisher > jetzt) {
+        jetzt = bisher;
+    }
+}
+
+void Aufnahmeuhr::Takt() {
+    const Halter lock(sperre);
+    takt();
+}
+
+void Aufnahmeuhr::StarteTakt() {
+    taktgeber = std::thread([this] {
+        Halter lock(sperre);
+        while (!zu) {
+            takt();
+            wecker.wait_for(lock.nativ(), 1ms);
+        }
+    });
+}
+
+bool Aufnahmeuhr::WarteAufRuhe(std::chrono::milliseconds frist) {
+    Halter lock(sperre);
+    return wecker.wait_for(lock.nativ(), frist, [&]() SPIELTAFEL_REQUIRES(sperre) { return zu || ruhig(); });
+}
+
+Aufnahmestand Aufnahmeuhr::Halte(std::chrono::milliseconds frist) {
+    Halter lock(sperre);
+    angehalten = true;
+    // Input that was given and not handled is no part of the game any more.
+    wecker.wait_for(lock.nativ(), frist,
+                    [&]() SPIELTAFEL_REQUIRES(sperre) { return zu || (!programmLaeuft && !empfaengerLaeuft); });
+    return {jetzt, pausen};
+}
+
+Aufnahmestand Aufnahmeuhr::Stand() {
+    const Halter lock(sperre);
+    return {jetzt, pausen};
 }
 
 namespace {
@@ -167,18 +307,36 @@ void Aufnahme::scheitere(const std::string& was) {
     }
 }
 
+bool Aufnahme::schreibeStand() {
+    const Aufnahmestand stand = uhr->Stand();
+    if (stand.Ms > geschrieben) {
+        if (std::fprintf(datei, "warte %lld\n", static_cast<long long>(stand.Ms - geschrieben)) < 0) {
+            scheitere("a write failed");
+            return false;
+        }
+        geschrieben = stand.Ms;
+    }
+    // Where the step fell in the program's course: the Pause the program function waits in (and
+    // how many the receivers began, when they pause at all), whenever that changed.
+    if (!(stand.Pausen == vermerkt)) {
+        const int geschriebenZeichen =
+            stand.Pausen.Empfaenger == 0
+                ? std::fprintf(datei, "pause %lld\n", static_cast<long long>(stand.Pausen.Programm))
+                : std::fprintf(datei, "pause %lld %lld\n", static_cast<long long>(stand.Pausen.Programm),
+                               static_cast<long long>(stand.Pausen.Empfaenger));
+        if (geschriebenZeichen < 0) {
+            scheitere("a write failed");
+            return false;
+        }
+        vermerkt = stand.Pausen;
+    }
+    return true;
+}
+
 void Aufnahme::Schreibe(const std::string& schritt) {
     const Halter lock(sperre);
-    if (datei == nullptr || !fehler.empty()) {
+    if (datei == nullptr || !fehler.empty() || !schreibeStand()) {
         return;
-    }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(uhr->Halte() - anfang).count();
-    if (ms > geschrieben) {
-        if (std::fprintf(datei, "warte %lld\n", static_cast<long long>(ms - geschrieben)) < 0) {
-            scheitere("a write failed");
-            return;
-        }
-        geschrieben = ms;
     }
     // Each step goes to the file at once: a game that crashes leaves its recording up to the crash
     // in the temporary file.
@@ -191,6 +349,10 @@ std::string Aufnahme::Beende() {
     const Halter lock(sperre);
     if (datei == nullptr) {
         return fehler.empty() ? "the recording has ended already" : fehler;
+    }
+    // The game ends where the clock stands: the replay goes on to there.
+    if (fehler.empty()) {
+        schreibeStand();
     }
     if (std::fflush(datei) != 0) {
         scheitere("a write failed");

@@ -1,7 +1,9 @@
 #include "eingabe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "aufsicht.h"
 #include "faedenregeln.h"
@@ -103,11 +105,18 @@ struct Eingabe::Zustand {
     Gestenerkennung gesten;
     // Set before the first event; read on the event thread only.
     std::function<void(const std::string&)> aufnahme;
-    std::function<void()> aufnahmeFertig;
-    bool vermerkt = false;
+    // The keys held down by the events handled at a pace; read on the event thread only.
+    std::vector<std::string> gehalten;
     Sperre sperre;
+    // Set before the first input; read under sperre.
+    std::shared_ptr<Eingabetakt> takt SPIELTAFEL_GUARDED_BY(sperre);
     std::condition_variable wecker;
-    std::deque<std::function<void(Zustand&)>> schlange SPIELTAFEL_GUARDED_BY(sperre);
+    // Each input with the pace it was counted by when it was given (none without a pace).
+    struct Arbeit {
+        std::function<void(Zustand&)> tun;
+        std::shared_ptr<Eingabetakt> takt;
+    };
+    std::deque<Arbeit> schlange SPIELTAFEL_GUARDED_BY(sperre);
     bool beschaeftigt SPIELTAFEL_GUARDED_BY(sperre) = false;
     bool beendet SPIELTAFEL_GUARDED_BY(sperre) = false;
     bool fadenZuEnde SPIELTAFEL_GUARDED_BY(sperre) = false;
@@ -138,12 +147,12 @@ struct Eingabe::Zustand {
             schlange.pop_front();
             beschaeftigt = true;
             lock.unlock();
-            arbeit(*this);
-            if (vermerkt) {
-                vermerkt = false;
-                if (aufnahmeFertig) {
-                    aufnahmeFertig();
-                }
+            if (arbeit.takt) {
+                arbeit.takt->Beginne();
+            }
+            arbeit.tun(*this);
+            if (arbeit.takt) {
+                arbeit.takt->Beende();
             }
             lock.lock();
             beschaeftigt = false;
@@ -157,17 +166,53 @@ struct Eingabe::Zustand {
     void vermerke(const std::string& schritt) {
         if (aufnahme) {
             aufnahme(schritt);
-            vermerkt = true;
         }
     }
 
+    // A key held down or let go by an event handled at a pace, as the test board's steps hold it.
+    void halte(const std::string& name, bool unten) {
+        mal->HalteTaste(name, unten);
+        const auto it = std::find(gehalten.begin(), gehalten.end(), name);
+        if (unten && it == gehalten.end()) {
+            gehalten.push_back(name);
+        } else if (!unten && it != gehalten.end()) {
+            gehalten.erase(it);
+        }
+    }
+
+    // A key press; at a pace it holds the key down in line with it, as the script's taste-runter does.
+    void druecke(const Tastenereignis& e, bool mitTakt) {
+        if (mitTakt) {
+            halte(e.Name, true);
+        }
+        vermerke("taste-runter " + e.Name);
+    }
+
+    [[nodiscard]] bool mitTakt() {
+        const Halter lock(sperre);
+        return takt != nullptr;
+    }
+
     void stelle(std::function<void(Zustand&)> arbeit) {
+        std::shared_ptr<Eingabetakt> t;
         {
             const Halter lock(sperre);
             if (beendet) {
                 return;
             }
-            schlange.push_back(std::move(arbeit));
+            t = takt;
+        }
+        // Counted before the event thread can see it, so that the pace never finds the input gone
+        // before it came; outside the queue's lock, which is taken alone.
+        if (t) {
+            t->Angestellt();
+        }
+        {
+            const Halter lock(sperre);
+            if (beendet) {
+                return;
+            }
+            schlange.push_back(Arbeit{std::move(arbeit), std::move(t)});
         }
         wecker.notify_all();
     }
@@ -238,37 +283,75 @@ void Eingabe::Scrolled(const Scrollereignis& e) {
 }
 
 void Eingabe::Taste(const Tastenereignis& e) {
-    zustand->stelle([e](Zustand& z) {
-        z.vermerke("taste-runter " + e.Name);
+    zustand->stelle([e, t = zustand->mitTakt()](Zustand& z) {
+        z.druecke(e, t);
         z.mal->taste(e);
     });
 }
 
 void Eingabe::KeyDown(const Tastenereignis& e) {
-    zustand->stelle([e](Zustand& z) {
-        z.vermerke("taste-runter " + e.Name);
+    zustand->stelle([e, t = zustand->mitTakt()](Zustand& z) {
+        z.druecke(e, t);
         z.mal->KeyDown(e);
     });
 }
 
 void Eingabe::TypedKey(const Tastenereignis& e) {
-    zustand->stelle([e](Zustand& z) { z.mal->TypedKey(e); });
+    zustand->stelle([e, t = zustand->mitTakt()](Zustand& z) {
+        // A repeat whose release was taken for the key's going up holds the key down again, with
+        // no press: a script says so with taste-halte.
+        if (t && std::find(z.gehalten.begin(), z.gehalten.end(), e.Name) == z.gehalten.end()) {
+            z.halte(e.Name, true);
+            z.vermerke("taste-halte " + e.Name);
+        }
+        z.mal->TypedKey(e);
+    });
+}
+
+void Eingabe::HalteTaste(const std::string& name) {
+    // At a pace the press that follows holds the key, in line with the events.
+    if (!zustand->mitTakt()) {
+        zustand->mal->HalteTaste(name, true);
+    }
 }
 
 void Eingabe::TasteHoch(const std::string& name) {
-    zustand->mal->HalteTaste(name, false);
-    zustand->stelle([name](Zustand& z) { z.vermerke("taste-hoch " + name); });
+    const bool t = zustand->mitTakt();
+    if (!t) {
+        zustand->mal->HalteTaste(name, false);
+    }
+    zustand->stelle([name, t](Zustand& z) {
+        if (t) {
+            z.halte(name, false);
+        }
+        z.vermerke("taste-hoch " + name);
+    });
+}
+
+void Eingabe::LasseTastenLos() {
+    if (!zustand->mitTakt()) {
+        zustand->mal->LasseTastenLos();
+        return;
+    }
+    zustand->stelle([](Zustand& z) {
+        for (const std::string& name : std::vector<std::string>(z.gehalten)) {
+            z.halte(name, false);
+            z.vermerke("taste-hoch " + name);
+        }
+    });
 }
 
 void Eingabe::Vermerke(std::string schritt) {
     zustand->stelle([s = std::move(schritt)](Zustand& z) { z.vermerke(s); });
 }
 
-void Eingabe::SetzeAufnahme(std::function<void(const std::string&)> schreibe, std::function<void()> fertig) {
-    zustand->stelle([s = std::move(schreibe), f = std::move(fertig)](Zustand& z) {
-        z.aufnahme = s;
-        z.aufnahmeFertig = f;
-    });
+void Eingabe::SetzeAufnahme(std::function<void(const std::string&)> schreibe) {
+    zustand->stelle([s = std::move(schreibe)](Zustand& z) { z.aufnahme = s; });
+}
+
+void Eingabe::SetzeTakt(std::shared_ptr<Eingabetakt> takt) {
+    const Halter lock(zustand->sperre);
+    zustand->takt = std::move(takt);
 }
 
 void Eingabe::KeyUp(const Tastenereignis& e) {

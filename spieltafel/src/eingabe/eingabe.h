@@ -72,6 +72,19 @@ private:
     bool nachZiehen = false;
 };
 
+/// What paces the input of a board while its game is recorded (the recording's clock): every input
+/// is counted when it is given, and handled only when the pace lets it.
+class Eingabetakt {
+public:
+    virtual ~Eingabetakt() = default;
+    /// An input was given, on the thread that gave it; it waits to be handled.
+    virtual void Angestellt() = 0;
+    /// On the event thread, before an input is handled; returns when it may be.
+    virtual void Beginne() = 0;
+    /// On the event thread, once it has been handled.
+    virtual void Beende() = 0;
+};
+
 /// The event thread and the gesture recognition of one board. Every operation may be called from
 /// any thread; each event is queued and handled on the event thread in the order given.
 class Eingabe {
@@ -101,13 +114,23 @@ public:
     void TypedKey(const Tastenereignis& e);
     void KeyUp(const Tastenereignis& e);
 
-    /// A key went up: TasteUnten hears it at once; a recording notes it in line with the events.
+    /// A key went down, as the window saw it, right before the press itself (KeyDown, Taste or,
+    /// for a held key's repeat, TypedKey) is given: TasteUnten hears it at once, or with a pace
+    /// (SetzeTakt) in line with the press.
+    void HalteTaste(const std::string& name);
+    /// A key went up: TasteUnten hears it at once, or with a pace in line with the events; a
+    /// recording notes it in line with the events.
     void TasteHoch(const std::string& name);
+    /// Every held key is let go (the window lost the focus), at once or, with a pace, in line.
+    void LasseTastenLos();
     /// Notes a step in the recording, in line with the events (an edit of the zoom field).
     void Vermerke(std::string schritt);
-    /// Writes every event, as it is handled, as a step of a test board's script; fertig is called
-    /// once an event that wrote a step has been handled.
-    void SetzeAufnahme(std::function<void(const std::string&)> schreibe, std::function<void()> fertig);
+    /// Writes every event, as it is handled, as a step of a test board's script.
+    void SetzeAufnahme(std::function<void(const std::string&)> schreibe);
+    /// Every input from now on is handled at the pace takt gives (given before the first input).
+    /// The held keys then change in line with the events too, so that a loop that reads them
+    /// sees them change only where the pace handles an input.
+    void SetzeTakt(std::shared_ptr<Eingabetakt> takt);
 
     /// Runs arbeit on the event thread after every event given so far.
     void Stelle(std::function<void(Flaechenseite&)> arbeit);

@@ -17,6 +17,7 @@
 #include "faedenregeln.h"
 #include "flaechenseite.h"
 #include "pruefuhr.h"
+#include "skript.h"
 #include "stoppuhr.h"
 #include "zufall.h"
 
@@ -209,6 +210,11 @@ Brettstelle angriffspunkt(const Geo& g, const Figurangabe& f) {
 
 }  // namespace
 
+std::string BrettAlsPbm(const Malflaeche& mal) {
+    const Bildstand stand = Flaechenseite::Seite(mal).Aufnahme();
+    return pbm(BrettBreite, BrettHoehe, [&](int x, int y) { return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y); });
+}
+
 struct Pruefbrett::Innen {
     std::shared_ptr<Pruefuhr> uhr = std::make_shared<Pruefuhr>();
     std::unique_ptr<Ausgabefang> ausgabe = FangeAusgabe();
@@ -282,13 +288,13 @@ Pruefbrett::Pruefbrett(std::function<void(Spieltafel&)> programm, std::int64_t s
     i.eingabe->SetzeGroesse(regionBreite, regionHoehe);
     // The event thread counts as the program's: a receiver that pauses is waited for like the
     // program function.
-    i.eingabe->Stelle([u = i.uhr](Malflaeche&) { u->ZaehleMich(); });
+    i.eingabe->Stelle([u = i.uhr](Malflaeche&) { u->ZaehleMich(Faden::Empfaenger); });
     i.uhr->Beginne();
     // The thread holds the board's parts itself: a program that ignores the board's closing keeps
     // them, and the test goes on without it.
     std::thread([geteilt = innen, f = std::move(programm)] {
         Innen& j = *geteilt;
-        j.uhr->ZaehleMich();
+        j.uhr->ZaehleMich(Faden::Programm);
         if (f) {
             try {
                 f(*j.brett);
@@ -329,6 +335,10 @@ void Pruefbrett::Vergehen(std::int64_t ms) {
 }
 
 std::int64_t Pruefbrett::Zeit() const { return innen->uhr->Vergangen().count(); }
+
+std::int64_t Pruefbrett::Pausen() const { return innen->uhr->Pausen().Programm; }
+
+std::int64_t Pruefbrett::PausenDerEmpfaenger() const { return innen->uhr->Pausen().Empfaenger; }
 
 void Pruefbrett::Druecke(Ort ort, Maustaste taste) {
     const unsigned knopf = knopfVon(taste);
@@ -426,10 +436,7 @@ bool Pruefbrett::Schwarz(std::int64_t x, std::int64_t y) const {
     return innen->brett->Mal->Matrix()->Gesetzt(x, y) || IstRahmen(x, y);
 }
 
-std::string Pruefbrett::BildPbm() const {
-    const Bildstand stand = Flaechenseite::Seite(*innen->brett->Mal).Aufnahme();
-    return pbm(BrettBreite, BrettHoehe, [&](int x, int y) { return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y); });
-}
+std::string Pruefbrett::BildPbm() const { return BrettAlsPbm(*innen->brett->Mal); }
 
 std::string Pruefbrett::RasterPbm() const {
     const Bildstand stand = Flaechenseite::Seite(*innen->brett->Mal).Aufnahme();

@@ -14,14 +14,18 @@ void Pruefuhr::SchlafeBis(Uhrzeit bis) {
     if (zu || bis <= jetzt) {
         return;
     }
-    Schlaefer ich{bis, gezaehlte.count(std::this_thread::get_id()) > 0};
+    const auto faden = gezaehlte.find(std::this_thread::get_id());
+    Schlaefer ich{bis, faden != gezaehlte.end()};
+    if (ich.gezaehlt) {
+        ++(faden->second == Faden::Programm ? pausen.Programm : pausen.Empfaenger);
+    }
     schlaefer.push_back(&ich);
     if (ich.gezaehlt) {
         --beschaeftigt;
         wecker.notify_all();
     }
     // Whoever wakes a sleeper counts it as busy again, before the test can look.
-    wecker.wait(lock.nativ(), [&] { return ich.geweckt; });
+    wecker.wait(lock.nativ(), [&]() SPIELTAFEL_REQUIRES(sperre) { return ich.geweckt; });
     schlaefer.remove(&ich);
 }
 
@@ -37,9 +41,14 @@ void Pruefuhr::Wecke() {
     wecker.notify_all();
 }
 
-void Pruefuhr::ZaehleMich() {
+void Pruefuhr::ZaehleMich(Faden faden) {
     const Halter lock(sperre);
-    gezaehlte.insert(std::this_thread::get_id());
+    gezaehlte[std::this_thread::get_id()] = faden;
+}
+
+Pausenstand Pruefuhr::Pausen() const {
+    const Halter lock(sperre);
+    return pausen;
 }
 
 void Pruefuhr::Beginne() {

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
-#include <set>
+#include <map>
 #include <thread>
 
+#include "aufnahme.h"
 #include "brettseite.h"
-
 #include "faedenregeln.h"
 
 namespace spieltafel {
@@ -22,7 +22,10 @@ public:
     void Wecke() override;
 
     /// The calling thread belongs to the program: while it runs (not in Pause), the board is busy.
-    void ZaehleMich();
+    /// Its Pauses are counted as the given thread's.
+    void ZaehleMich(Faden faden);
+    /// The Pauses begun so far.
+    [[nodiscard]] Pausenstand Pausen() const;
     /// Work for a counted thread has begun or ended (a thread starts, an event is queued, ...).
     void Beginne();
     void Beende();
@@ -49,7 +52,8 @@ private:
     std::condition_variable wecker;
     Uhrzeit jetzt SPIELTAFEL_GUARDED_BY(sperre) = anfang;
     std::list<Schlaefer*> schlaefer SPIELTAFEL_GUARDED_BY(sperre);
-    std::set<std::thread::id> gezaehlte SPIELTAFEL_GUARDED_BY(sperre);
+    std::map<std::thread::id, Faden> gezaehlte SPIELTAFEL_GUARDED_BY(sperre);
+    Pausenstand pausen SPIELTAFEL_GUARDED_BY(sperre);
     int beschaeftigt SPIELTAFEL_GUARDED_BY(sperre) = 0;
     bool zu SPIELTAFEL_GUARDED_BY(sperre) = false;
 };

@@ -169,8 +169,9 @@ std::string inAnfuehrung(const std::string& text) { return "\"" + text + "\""; }
 
 class Spieler {
 public:
-    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur, std::string* bilanz)
-        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)), bilanz(bilanz) {}
+    Spieler(std::string pfad, std::ostream& fehler, std::function<void(const std::string&)> spur, std::string* bilanz,
+            std::string* endbild)
+        : pfad(std::move(pfad)), fehler(fehler), spur(std::move(spur)), bilanz(bilanz), endbild(endbild) {}
 
     int spiele(const std::function<void(Spieltafel&)>& programm) {
         std::string inhalt;
@@ -239,6 +240,9 @@ public:
         if (bilanz != nullptr) {
             *bilanz =
                 pfad + ": " + std::to_string(gehalten) + " of " + std::to_string(erwartungen) + " expectations held";
+        }
+        if (endbild != nullptr) {
+            *endbild = brett.BildPbm();
         }
         return fehlschlaege == 0 ? 0 : 1;
     }
@@ -338,12 +342,41 @@ private:
             if (w == "taste") brett.Taste(name);
             if (w == "taste-runter") brett.TasteRunter(name);
             if (w == "taste-hoch") brett.TasteHoch(name);
+        } else if (w == "taste-halte" && z.teile.size() == 1) {
+            Flaechenseite::Seite(*brett.Brett().Mal).HalteTaste(z.teile[0], true);
+        } else if (w == "pause") {
+            pause(brett, z);
         } else if (w == "zoomfeld") {
             brett.AendereZoomfeld(z.rest);
         } else if (w == "erwarte" && !z.teile.empty()) {
             erwarte(brett, z);
         } else {
             melde(z, "cannot read \"" + w + (z.rest.empty() ? "" : " " + z.rest) + "\": unknown step");
+        }
+    }
+
+    // "pause N [M]": where a recording says the game stood, the program function waiting in its N-th
+    // Pause and the receivers having begun M (none when not given). A replay of the recorded
+    // program meets it by itself, as the clock is the same; another program, one that pauses
+    // otherwise, gets the steps at their times all the same, as from a script written by hand. Only
+    // the trace tells where a replay first left the recorded course.
+    void pause(Pruefbrett& brett, const Zeile& z) {
+        std::int64_t programm = 0;
+        std::int64_t empfaenger = 0;
+        if (z.teile.empty() || z.teile.size() > 2 || !ganzzahl(z.teile[0], programm) || programm < 0 ||
+            (z.teile.size() == 2 && (!ganzzahl(z.teile[1], empfaenger) || empfaenger < 0))) {
+            melde(z, "cannot read \"pause " + z.rest +
+                         "\": the Pauses begun, of the program function and of its receivers (0 when left out)");
+            return;
+        }
+        const std::int64_t istProgramm = brett.Pausen();
+        const std::int64_t istEmpfaenger = brett.PausenDerEmpfaenger();
+        if (spur && !abgewichen && (istProgramm != programm || istEmpfaenger != empfaenger)) {
+            abgewichen = true;
+            spur(pfad + ":" + std::to_string(z.nummer) + ": recorded where the program function had begun " +
+                 std::to_string(programm) + " Pauses and its receivers " + std::to_string(empfaenger) +
+                 ", replayed where they have begun " + std::to_string(istProgramm) + " and " +
+                 std::to_string(istEmpfaenger) + ": from here on the replay may differ from the recorded game");
         }
     }
 
@@ -536,16 +569,18 @@ private:
     std::ostream& fehler;
     std::function<void(const std::string&)> spur;
     std::string* bilanz = nullptr;
+    std::string* endbild = nullptr;
     bool imFenster = false;
+    bool abgewichen = false;
     int fehlschlaege = 0;
 };
 
 }  // namespace
 
 int SpieleSkript(const std::string& pfad, const std::function<void(Spieltafel&)>& programm, std::ostream& fehler,
-                 std::function<void(const std::string&)> spur, std::string* bilanz) {
+                 std::function<void(const std::string&)> spur, std::string* bilanz, std::string* endbild) {
     try {
-        return Spieler(pfad, fehler, std::move(spur), bilanz).spiele(programm);
+        return Spieler(pfad, fehler, std::move(spur), bilanz, endbild).spiele(programm);
     } catch (const std::exception& e) {
         fehler << pfad << ": " << e.what() << "\n";
         return 1;

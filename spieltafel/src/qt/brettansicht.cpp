@@ -268,7 +268,7 @@ void BrettAnsicht::keyPressEvent(QKeyEvent* e) {
     const bool wiederholt = istWiederholung(*e);
     letzteFreigabe.reset();
     // The key is down again after the release of an unmarked repeat.
-    mal->HalteTaste(taste.Name, true);
+    eingabe.HalteTaste(taste.Name);
     if (wiederholt) {
         eingabe.TypedKey(taste);
     } else {

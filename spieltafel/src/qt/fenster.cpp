@@ -174,7 +174,7 @@ void Hauptfenster::Poste(std::function<void()> arbeit) {
 bool Hauptfenster::event(QEvent* e) {
     // Keys held while the window loses the focus are never seen going up.
     if (e->type() == QEvent::WindowDeactivate) {
-        Flaechenseite::Seite(*brett.Mal).LasseTastenLos();
+        eingabe->LasseTastenLos();
     }
     return QWidget::event(e);
 }
@@ -188,7 +188,7 @@ void Hauptfenster::keyPressEvent(QKeyEvent* e) {
     if (!istKuerzel(*e)) {
         const Tastenereignis taste{Tastenname(*e)};
         if (!e->isAutoRepeat()) {
-            Flaechenseite::Seite(*brett.Mal).HalteTaste(taste.Name, true);
+            eingabe->HalteTaste(taste.Name);
         }
         eingabe->Taste(taste);
     }

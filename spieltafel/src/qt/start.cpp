@@ -4,9 +4,11 @@
 #include <QDir>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -278,6 +280,20 @@ std::string umgebung(const char* name) {
     return wert != nullptr ? wert : "";
 }
 
+// Writes the board as it stands at the end (SPIELTAFEL_ENDBILD) to pfad; false, with a line, when
+// that failed.
+bool schreibeEndbild(const std::string& pfad, const std::string& pbm) {
+    std::FILE* datei = std::fopen(pfad.c_str(), "wb");
+    bool gut = datei != nullptr && std::fwrite(pbm.data(), 1, pbm.size(), datei) == pbm.size();
+    if (datei != nullptr && std::fclose(datei) != 0) {
+        gut = false;
+    }
+    if (!gut) {
+        SchreibeFehler("cannot write the final board to " + pfad + ": " + std::strerror(errno));
+    }
+    return gut;
+}
+
 // The program's function, with whatever it throws caught at the library's edge: the student sees
 // the line and the board as it was, and the process ends with status 1 once the window is closed.
 void laufe(const std::function<void(Spieltafel&)>& f, Spieltafel& brett) {
@@ -303,8 +319,13 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
             spur = [](const std::string& zeile) { SchreibeFehler(zeile); };
         }
         std::string bilanz;
-        const int status = SpieleSkript(
-            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur, &bilanz);
+        std::string bild;
+        const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
+        int status = SpieleSkript(
+            skript, [&f](Spieltafel& b) { laufe(f, b); }, std::cerr, spur, &bilanz, endbild.empty() ? nullptr : &bild);
+        if (!endbild.empty() && !bild.empty() && !schreibeEndbild(endbild, bild)) {
+            status = 1;
+        }
         LeereFehlerausgabe(std::chrono::milliseconds(1000));
         // The closing line comes after every line of the run, the trace's included.
         if (!bilanz.empty()) {
@@ -340,17 +361,21 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
         if (!aufnahme) {
             scheitere("cannot write the recording " + aufnahmeDatei + ": " + grund);
         }
-        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); },
-                                         [aufnahmeUhr] { aufnahmeUhr->Lasse(); });
+        fenster->Eingabe().SetzeTakt(aufnahmeUhr);
+        fenster->Eingabe().SetzeAufnahme([aufnahme](const std::string& schritt) { aufnahme->Schreibe(schritt); });
+        aufnahmeUhr->StarteTakt();
     }
     if (umgebung("SPIELTAFEL_SPUR") == "1") {
         Flaechenseite::Seite(*brett->Mal).SetzeSpur([](const std::string& zeile) { SchreibeFehler(zeile); });
     }
 
     std::thread programm([f, brett, aufnahmeUhr] {
+        if (aufnahmeUhr) {
+            aufnahmeUhr->ProgrammBeginnt();
+        }
         laufe(f, *brett);
         if (aufnahmeUhr) {
-            aufnahmeUhr->Beginne();
+            aufnahmeUhr->ProgrammEndet();
         }
     });
     // The program's function is not waited for; it may go on after the window closes.
@@ -360,20 +385,33 @@ Spieltafel& NewSpieltafel(const std::function<void(Spieltafel&)>& f) {
     fenster->setFocus(Qt::OtherFocusReason);
     QApplication::exec();
 
+    // A recorded game ends where the window closed: no input is handled after it, and once the
+    // program rests its clock stops, so that the end of the recording and the final board belong to
+    // the same point of the game. The recording is put in place now, complete (one that failed
+    // leaves the earlier file); an input still on its way when the board closes below is not
+    // written any more.
+    std::string aufnahmeFehler;
+    if (aufnahme) {
+        fenster->Eingabe().Beende();
+        aufnahmeUhr->Halte(std::chrono::milliseconds(500));
+        aufnahmeFehler = aufnahme->Beende();
+    }
+    const std::string endbild = umgebung("SPIELTAFEL_ENDBILD");
+    const bool endbildGeschrieben = endbild.empty() || schreibeEndbild(endbild, BrettAlsPbm(*brett->Mal));
     // From here on no thread may reach a widget: requests become no-ops, the stopwatch ends.
     fenster->Schliessen();
     brett->Schliessen();
+    if (aufnahmeUhr) {
+        aufnahmeUhr->BeendeTakt();
+    }
     delete fenster;
     delete anwendung;
-    // The recording is put in place only now, complete; one that failed leaves the earlier file.
-    if (aufnahme) {
-        if (const std::string grund = aufnahme->Beende(); !grund.empty()) {
-            SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + grund);
-            std::fflush(nullptr);
-            std::exit(1);
-        }
+    if (!aufnahmeFehler.empty()) {
+        SchreibeFehler("cannot write the recording " + aufnahmeDatei + ": " + aufnahmeFehler);
+        std::fflush(nullptr);
+        std::exit(1);
     }
-    if (AusnahmeGemeldet()) {
+    if (AusnahmeGemeldet() || !endbildGeschrieben) {
         std::fflush(nullptr);
         std::exit(1);
     }
