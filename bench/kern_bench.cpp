@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -176,5 +180,58 @@ void BM_LinieTreffer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LinieTreffer);
+
+// What placing plain figures costs in memory: 1,000,000 figures of one kind (range 0: points,
+// circles, rectangles, texts, or 4: the first three in turn) put on a board with its operation,
+// the program letting go of each, then a redraw and a reading of the cells, as the window's next
+// frame does. The counters give the growth per figure in the allocator's bytes in use (chunk
+// headers included) and in resident memory; the surface's lists and cells are part of it.
+std::size_t belegteBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t residenteBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t gesamt = 0;
+    std::size_t resident = 0;
+    statm >> gesamt >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void BM_SpeicherJeFigur(benchmark::State& state) {
+    constexpr int anzahl = 1'000'000;
+    const auto art = state.range(0);
+    double bytes = 0;
+    double resident = 0;
+    Matrix zellen;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const std::size_t belegtVorher = belegteBytes();
+        const std::size_t residentVorher = residenteBytes();
+        auto mal = std::make_unique<Malflaeche>();
+        for (int i = 0; i < anzahl; ++i) {
+            const std::int64_t x = (i * 37) % 380;
+            const std::int64_t y = (i * 53) % 480;
+            switch (art == 4 ? i % 3 : art) {
+                case 0: mal->NeuerPunkt(x, y); break;
+                case 1: mal->NeuerKreis(x, y, 8); break;
+                case 2: mal->NeuesRechteck(x, y, 15, 10); break;
+                default: mal->NeuerText(x, y + 8, "Text"); break;
+            }
+        }
+        mal->NeuZeichen();
+        mal->KopiereZellen(zellen);
+        benchmark::DoNotOptimize(zellen.Punkte.data());
+        bytes = static_cast<double>(belegteBytes() - belegtVorher) / anzahl;
+        resident = static_cast<double>(residenteBytes() - residentVorher) / anzahl;
+        state.PauseTiming();
+        mal.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_je_figur"] = bytes;
+    state.counters["resident_je_figur"] = resident;
+}
+BENCHMARK(BM_SpeicherJeFigur)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
