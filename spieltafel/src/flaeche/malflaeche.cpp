@@ -124,7 +124,7 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
     return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y) ? Schwarz : Weiss;
 }
 
-Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>()) {}
+Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>(objekte)) {}
 
 Malflaeche::~Malflaeche() = default;
 
@@ -525,9 +525,9 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
     }
+    buch->Geaendert(figur);
     figur->SetX(x);
     figur->SetY(y);
-    buch->Geaendert(figur.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -540,8 +540,8 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
         return false;
     }
     // Every drawing of the text happens under this lock, so no drawing sees half of the change.
+    buch->Geaendert(text);
     text->setzeInhalt(std::move(neu));
-    buch->Geaendert(text.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -550,9 +550,9 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
 
 void Malflaeche::Abwischen() {
     std::lock_guard lock(sperre);
+    buch->AllesEntfernt();
     objekte.clear();
     klickbar.clear();
-    buch->AllesEntfernt();
     haltekaesten.clear();
     vergissGesteGesperrt(nullptr);
     dragging = false;
@@ -749,9 +749,9 @@ void Malflaeche::setzeNachZeiger(std::unique_lock<std::mutex>& lock, const std::
     Geo& fig = *gewaehlt->Objekt;
     const Brettstelle ziel = zielNachZeigerGesperrt(e, fig);
     if (!eigen(fig)) {
+        buch->Geaendert(gewaehlt->Objekt);
         fig.SetX(ziel.X);
         fig.SetY(ziel.Y);
-        buch->Geaendert(&fig);
         return;
     }
     // The program's own code sets the place, without the lock; every redraw looks at the figure.
@@ -1091,7 +1091,7 @@ std::vector<std::shared_ptr<TastaturInterface>> Malflaeche::Tasteninteressiert()
 
 std::vector<std::shared_ptr<Verschiebbar>> Malflaeche::Klickbar() const {
     std::lock_guard lock(sperre);
-    buch->AlleAusgegeben();
+    buch->RegistrierteAusgegeben();
     return klickbar;
 }
 
