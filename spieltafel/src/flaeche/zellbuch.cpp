@@ -107,13 +107,13 @@ void Zellbuch::Meldestelle::Abmelden() {
 void Zellbuch::nimmMeldungen() {
     meldestelle->Nimm(gemeldet, neuAufbau);
     for (const Geo* figur : gemeldet) {
-        const auto eintrag = figuren.find(figur);
-        if (eintrag != figuren.end()) {
-            merkeVor(eintrag->second);
-        } else {
-            // Notes of figures taken off are dropped then, so this one rests on the board and
-            // was moved through a plain pointer: what it was drawn with is not known.
-            neuAufbau = true;
+        const auto bekannt = figuren.find(figur);
+        // Notes of figures taken off are dropped then, so a figure told of that has no record
+        // rests on the board and was moved through a plain pointer: what it was drawn with is not
+        // known.
+        neuAufbau = neuAufbau || bekannt == figuren.end();
+        if (bekannt != figuren.end()) {
+            merkeVor(bekannt->second);
         }
     }
     kuerze(gemeldet);
@@ -124,18 +124,18 @@ bool Zellbuch::meldetHier(const Punkt& punkt) const {
     return punkt.melder == meldestelle;
 }
 
-bool Zellbuch::nimmMelder(const Punkt& punkt) {
+Zellbuch::Melder Zellbuch::nimmMelder(const Punkt& punkt) {
     // A figure on two boards tells the first; the other looks at it in each redraw, as the first
     // board's entries keep its use count up.
     const std::lock_guard lock(Streifensperre(&punkt));
     if (punkt.melder == meldestelle) {
-        return true;
+        return Melder::schonHier;
     }
     if (punkt.melder != nullptr && !punkt.melder->Abgemeldet()) {
-        return false;
+        return Melder::anderswo;
     }
     punkt.melder = meldestelle;
-    return true;
+    return Melder::genommen;
 }
 
 void Zellbuch::melderAb(const Punkt& punkt) {
@@ -178,7 +178,7 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
     s.art = ArtVon(*figur);
     if (s.art == nullptr) {
         ++eigene;
-    } else if (ruht(figur.get())) {
+    } else if (nimmMelder(static_cast<const Punkt&>(*figur)) == Melder::schonHier) {
         // A resting figure gets a record again: with its one plain entry and its drawing.
         s.plain = 1;
         if (!neuAufbau) {
@@ -189,8 +189,6 @@ Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
                 neuAufbau = true;
             }
         }
-    } else {
-        nimmMelder(static_cast<const Punkt&>(*figur));
     }
     Figurstand& neu = figuren.emplace(figur.get(), std::move(s)).first->second;
     merkeVor(neu);
@@ -380,7 +378,7 @@ bool Zellbuch::kannRuhen(Figurstand& s) {
         return false;
     }
     const std::shared_ptr<const Geo> figur = s.halter.lock();
-    if (!figur || !nimmMelder(static_cast<const Punkt&>(*figur))) {
+    if (!figur || nimmMelder(static_cast<const Punkt&>(*figur)) == Melder::anderswo) {
         return false;
     }
     // Its notes come here from now on; read after that, its values are what it is drawn with
@@ -608,7 +606,7 @@ void Zellbuch::baueNeu() {
         }
         const std::shared_ptr<Geo> kopie = o;  // an acquiring operation on the count, see nurDasBrett
         const Art art = ArtVon(*kopie);
-        if (kopie.use_count() != 2 || !nimmMelder(static_cast<const Punkt&>(*kopie))) {
+        if (kopie.use_count() != 2 || nimmMelder(static_cast<const Punkt&>(*kopie)) == Melder::anderswo) {
             Figurstand s(&vorrat);
             s.figur = kopie.get();
             s.halter = kopie;

@@ -183,8 +183,11 @@ private:
     // Whether the figure rests on this board: no record, and its notes come here.
     [[nodiscard]] bool ruht(const Geo* figur) const;
     [[nodiscard]] bool meldetHier(const Punkt& punkt) const;
-    // Makes the figure's notes come here, unless another board that is still there takes them.
-    bool nimmMelder(const Punkt& punkt);
+    // Makes the figure's notes come here, unless another board that is still there takes them;
+    // says whether they came here already (the figure rests here, or has a record), come here
+    // from now on, or go elsewhere.
+    enum class Melder { schonHier, genommen, anderswo };
+    Melder nimmMelder(const Punkt& punkt);
     // Stops the figure from telling this book of its changes, and drops its note.
     void melderAb(const Punkt& punkt);
     // The drawing of a resting figure, read from its values; none when it told of a change since
