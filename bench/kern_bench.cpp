@@ -45,8 +45,8 @@ std::vector<std::shared_ptr<Geo>> belege(Malflaeche& mal, int weitere) {
 
 // One accepted drag step as the window shows it: the receiver is asked, the ball moves, and the
 // window's picture (400 x 510 at zoom 1, 1600 x 2040 at zoom 4) is brought up to date, which
-// carries out the step's redraw. The board holds 2 figures, 1,000 or 100,000; the program has let
-// go of all but the ball's receiver.
+// carries out the step's redraw. The board holds 2 figures, 1,000, 100,000 or a million; the
+// program has let go of all but the ball's receiver.
 void BM_Ziehschritt(benchmark::State& state) {
     Malflaeche mal;
     belege(mal, static_cast<int>(state.range(0)));
@@ -72,6 +72,7 @@ BENCHMARK(BM_Ziehschritt)
     ->Args({0, 1})
     ->Args({998, 1})
     ->Args({99998, 1})
+    ->Args({999998, 1})
     ->Args({0, 4})
     ->Args({99998, 4})
     ->Unit(benchmark::kMicrosecond);

@@ -135,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   viele.clear();
                                                   mal.VerschiebeObjektNach(mal.Objekte()[3], 0, 0);
                                               }},
+                                         Fall{"MostFiguresMovedThenOneTakenOff",
+                                              [](Malflaeche& mal) {
+                                                  std::vector<std::shared_ptr<Rechteck>> viele;
+                                                  for (int i = 0; i < 200; ++i)
+                                                      viele.push_back(mal.NeuesRechteck(i % 390, (i * 7) % 490, 5, 3));
+                                                  zellen(mal);
+                                                  for (auto& r : viele) r->SetX(r->GetX() + 1);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  mal.LoescheObjekt(viele[17]);
+                                              }},
                                          Fall{"WipedThenTheSameFiguresAgain",
                                               [](Malflaeche& mal) {
                                                   auto a = mal.NeuerKreis(100, 100, 30);
