@@ -698,6 +698,7 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
         }
     }
     ruhen.clear();
+    fegenAb = std::max<std::size_t>(1024, 2 * figuren.size());
     kuerze(wechselPuffer);
     kuerze(weiterPuffer);
     kuerze(vorgemerkt);
