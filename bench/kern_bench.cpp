@@ -59,6 +59,8 @@ void BM_Ziehschritt(benchmark::State& state) {
     bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), true);
     const auto z = static_cast<float>(zoom);
     mal.Dragged({60 * z, 310 * z});
+    // The first redraw after the program let go of the figures looks at each of them once.
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), false);
     float x = 60;
     for (auto _ : state) {
         x = x >= 300 ? 60 : x + 1;

@@ -590,12 +590,30 @@ void Zellbuch::baueNeu() {
     abzuege.clear();
     leere();
     Matrix& ziel = beschreibbar();
-    // The recorded figures are drawn straight, and counted when a change needs it.
+    // The recorded figures are drawn straight, and counted when a change needs it; those that only
+    // the board holds now rest from here on and are counted right away.
+    std::vector<const Geo*> ruhende;
     for (auto& [figur, s] : figuren) {
+        // Asked before the figure is read, as in ZeichneNeu.
+        const bool ruht = s.art != nullptr && s.plain == 1 && s.registrierungen.empty() && nurDasBrett(s, nullptr) &&
+                          nimmMelder(static_cast<const Punkt&>(*s.figur)) != Melder::anderswo;
         Zeichnung z = jetzt(s);
         s.zeichnungen.clear();
+        if (ruht) {
+            zaehle(s.art, z, 1);
+            s.vorgemerkt = false;
+            ruhende.push_back(figur);
+            continue;
+        }
         zeichneIn(s.art, z, ziel);
         s.zeichnungen.push_back(std::move(z));
+    }
+    if (!ruhende.empty()) {
+        std::erase_if(vorgemerkt, [](const Figurstand* s) { return !s->vorgemerkt; });
+        for (const Geo* figur : ruhende) {
+            figuren.erase(figur);
+        }
+        kuerze(vorgemerkt);
     }
     gezaehlt = figuren.empty();
     // The others rest unless someone else holds them now (they may all have been handed out):
