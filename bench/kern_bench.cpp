@@ -59,9 +59,10 @@ void BM_Ziehschritt(benchmark::State& state) {
     bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), true);
     const auto z = static_cast<float>(zoom);
     mal.Dragged({60 * z, 310 * z});
-    // The first redraw after the program let go of the figures looks at each of them once.
+    // The first step after placing looks at every figure once, as the program let go of them since.
+    mal.Dragged({61 * z, 310 * z});
     bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), false);
-    float x = 60;
+    float x = 61;
     for (auto _ : state) {
         x = x >= 300 ? 60 : x + 1;
         mal.Dragged({x * z, 310 * z});
