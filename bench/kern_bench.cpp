@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -42,8 +46,8 @@ std::vector<std::shared_ptr<Geo>> belege(Flaechenseite& mal, int weitere) {
 
 // One accepted drag step as the window shows it: the receiver is asked, the ball moves, and the
 // window's picture (400 x 510 at zoom 1, 1600 x 2040 at zoom 4) is brought up to date, which
-// carries out the step's redraw. The board holds 2 figures, 1,000 or 100,000; the program has let
-// go of all but the ball's receiver.
+// carries out the step's redraw. The board holds 2 figures, 1,000, 100,000 or a million; the
+// program has let go of all but the ball's receiver.
 void BM_Ziehschritt(benchmark::State& state) {
     Flaechenseite mal;
     belege(mal, static_cast<int>(state.range(0)));
@@ -56,7 +60,10 @@ void BM_Ziehschritt(benchmark::State& state) {
     bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), true);
     const auto z = static_cast<float>(zoom);
     mal.Dragged({60 * z, 310 * z});
-    float x = 60;
+    // The first step after placing looks at every figure once, as the program let go of them since.
+    mal.Dragged({61 * z, 310 * z});
+    bauer.Aktualisiere(mal, breite, hoehe, bild.data(), static_cast<std::size_t>(breite), false);
+    float x = 61;
     for (auto _ : state) {
         x = x >= 300 ? 60 : x + 1;
         mal.Dragged({x * z, 310 * z});
@@ -69,6 +76,7 @@ BENCHMARK(BM_Ziehschritt)
     ->Args({0, 1})
     ->Args({998, 1})
     ->Args({99998, 1})
+    ->Args({999998, 1})
     ->Args({0, 4})
     ->Args({99998, 4})
     ->Unit(benchmark::kMicrosecond);
@@ -177,5 +185,58 @@ void BM_LinieTreffer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LinieTreffer);
+
+// What placing plain figures costs in memory: 1,000,000 figures of one kind (range 0: points,
+// circles, rectangles, texts, or 4: the first three in turn) put on a board with its operation,
+// the program letting go of each, then a redraw and a reading of the cells, as the window's next
+// frame does. The counters give the growth per figure in the allocator's bytes in use (chunk
+// headers included) and in resident memory; the surface's lists and cells are part of it.
+std::size_t belegteBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t residenteBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t gesamt = 0;
+    std::size_t resident = 0;
+    statm >> gesamt >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+void BM_SpeicherJeFigur(benchmark::State& state) {
+    constexpr int anzahl = 1'000'000;
+    const auto art = state.range(0);
+    double bytes = 0;
+    double resident = 0;
+    Matrix zellen;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const std::size_t belegtVorher = belegteBytes();
+        const std::size_t residentVorher = residenteBytes();
+        auto mal = std::make_unique<Flaechenseite>();
+        for (int i = 0; i < anzahl; ++i) {
+            const std::int64_t x = (i * 37) % 380;
+            const std::int64_t y = (i * 53) % 480;
+            switch (art == 4 ? i % 3 : art) {
+                case 0: mal->NeuerPunkt(x, y); break;
+                case 1: mal->NeuerKreis(x, y, 8); break;
+                case 2: mal->NeuesRechteck(x, y, 15, 10); break;
+                default: mal->NeuerText(x, y + 8, "Text"); break;
+            }
+        }
+        mal->NeuZeichen();
+        mal->KopiereZellen(zellen);
+        benchmark::DoNotOptimize(zellen.Punkte.data());
+        bytes = static_cast<double>(belegteBytes() - belegtVorher) / anzahl;
+        resident = static_cast<double>(residenteBytes() - residentVorher) / anzahl;
+        state.PauseTiming();
+        mal.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_je_figur"] = bytes;
+    state.counters["resident_je_figur"] = resident;
+}
+BENCHMARK(BM_SpeicherJeFigur)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

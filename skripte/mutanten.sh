@@ -27,7 +27,14 @@ spieltafel/src/flaeche/zellbuch.cpp @@     for (const Geo* figur : gemeldet) { @
 spieltafel/src/flaeche/zellbuch.cpp @@         if (s->art != nullptr && nurDasBrett(*s, selektiert)) { @@         if (nurDasBrett(*s, selektiert)) { @@ a program's own kind is drawn anew at every redraw
 spieltafel/src/flaeche/zellbuch.cpp @@     if (seit == 0) { @@     if (seit == ~std::uint64_t{0}) { @@ a first copy takes every cell
 spieltafel/src/flaeche/zellbuch.cpp @@ --n == 0; @@ --n == 1; @@ a cell no drawing covers any more is cleared
-spieltafel/src/flaeche/zellbuch.cpp @@         gezaehlt = false; @@         gezaehlt = true; @@ the counts are made again after a redraw from blank
+spieltafel/src/flaeche/zellbuch.cpp @@     gezaehlt = figuren.empty(); @@     gezaehlt = true; @@ the counts are made again after a redraw from blank
+spieltafel/src/flaeche/zellbuch.cpp @@         neuAufbau = neuAufbau || bekannt == figuren.end(); @@  @@ a figure only the board holds, moved through a plain pointer, is drawn anew
+spieltafel/src/flaeche/zellbuch.cpp @@     if (meldestelle->Hat(&figur)) { @@     if (false) { @@ a figure only the board holds that told of a change is not read as drawn
+spieltafel/src/flaeche/zellbuch.cpp @@             abzuege.push_back({art, std::move(*z)}); @@             (void)0; @@ a figure only the board holds leaves no cells when taken off
+spieltafel/src/flaeche/zellbuch.cpp @@             melderAb(static_cast<const Punkt&>(*o)); @@  @@ a wipe takes off the figures only the board holds
+spieltafel/src/flaeche/zellbuch.cpp @@     if (punkt.melder != nullptr && !punkt.melder->Abgemeldet()) { @@     if (false) { @@ a figure on two boards keeps telling the first
+spieltafel/src/flaeche/zellbuch.cpp @@     if (!z || !gleich(*z, s.zeichnungen.front())) { @@     if (!z) { @@ a figure changed before it was let go is drawn anew
+spieltafel/src/flaeche/zellbuch.cpp @@ if (kopie.use_count() != 2 || @@ if ( @@ a figure handed out is looked at after a redraw from blank
 spieltafel/src/flaeche/zellbuch.cpp @@         matrix = std::make_shared<Matrix>(*matrix); @@  @@ a matrix handed out is never written again
 spieltafel/src/flaeche/zellbuch.cpp @@ if (s->zeichnungen.size() != 1 || !gleich(s->zeichnungen.front(), neu)) { @@ if (s->zeichnungen.size() != 1) { @@ a changed figure is drawn anew at a full redraw
 spieltafel/src/eingabe/eingabe.cpp @@ std::floor(static_cast<double>(p) + 0.5) @@ std::floor(static_cast<double>(p)) @@ a release rounds to the nearest unit

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -254,6 +255,57 @@ TEST(Stress, ProgramThreadChangesFiguresWhileTheEventSideDragsAndTheGuiBuildsPic
     std::vector<std::uint32_t> neu(bild.size());
     Bildbauer().Baue(mal.Aufnahme(), 400, 500, neu.data(), 400);
     EXPECT_TRUE(bild == neu);
+}
+
+// Figures only the board holds, moved by the program through plain pointers and by the board, and
+// taken off, while another thread keeps the picture up to date: a move reaches the board together
+// with its note, and the cells end as those of the figures on the board.
+TEST(Stress, FiguresOnlyTheBoardHoldsMovedThroughPlainPointersWhileTheBoardRedraws) {
+    Flaechenseite mal;
+    constexpr int anzahl = 300;
+    std::vector<std::weak_ptr<Rechteck>> halter;
+    std::vector<Rechteck*> zeiger;
+    for (int i = 0; i < anzahl; ++i) {
+        const auto r = mal.NeuesRechteck((i * 13) % 390, (i * 7) % 490, 4, 4);
+        halter.push_back(r);
+        zeiger.push_back(r.get());
+    }
+    std::atomic<bool> fertig{false};
+    std::thread programm([&] {
+        for (int i = 0; i < 5000; ++i) {
+            const auto n = static_cast<std::size_t>(i * 7) % zeiger.size();
+            if (zeiger[n] == nullptr) {
+                continue;
+            }
+            if (i % 50 == 0) {
+                EXPECT_TRUE(mal.LoescheObjekt(halter[n].lock()));
+                zeiger[n] = nullptr;  // gone with the board's entry
+            } else if (i % 5 == 0) {
+                EXPECT_TRUE(mal.VerschiebeObjektNach(halter[n].lock(), (i * 3) % 390, (i * 11) % 490));
+            } else if (i % 2 == 0) {
+                zeiger[n]->Verschieben(1, -1);
+            } else {
+                zeiger[n]->SetX((i * 17) % 390);
+            }
+        }
+        fertig = true;
+    });
+    Bildbauer bauer;
+    std::vector<std::uint32_t> bild(400 * 500);
+    for (int runde = 0; !fertig; ++runde) {
+        if (runde % 3 == 0) {
+            mal.NeuZeichen();
+        }
+        bauer.Aktualisiere(mal, 400, 500, bild.data(), 400, false);
+    }
+    programm.join();
+
+    mal.NeuZeichen();
+    Matrix zellen;
+    mal.KopiereZellen(zellen);
+    Matrix erwartet = basis();
+    mal.ZeichneVollIn(erwartet);
+    EXPECT_TRUE(zellen == erwartet);
 }
 
 // The guide says either thread may read a text while another replaces it: every read is one of

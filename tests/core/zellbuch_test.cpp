@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   mal.Objekte()[0]->SetX(60);
                                                   mal.NeuZeichen();
                                               }},
+                                         Fall{"FigureTakenBackThroughTheListsAndResized",
+                                              [](Flaechenseite& mal) {
+                                                  mal.NeuerKreis(20, 20, 5);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  const auto kreis = std::static_pointer_cast<Kreis>(mal.Objekte()[0]);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  kreis->Radius = 9;
+                                                  mal.NeuZeichen();
+                                              }},
                                          Fall{"RegisteredFigureTakenBackThroughTheListsAndMoved",
                                               [](Flaechenseite& mal) {
                                                   mal.NeuesRechteckInteraktiv(std::make_shared<MausInterface>(), "r",
@@ -124,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   viele.clear();
                                                   mal.VerschiebeObjektNach(mal.Objekte()[3], 0, 0);
                                               }},
+                                         Fall{"MostFiguresMovedThenOneTakenOff",
+                                              [](Flaechenseite& mal) {
+                                                  std::vector<std::shared_ptr<Rechteck>> viele;
+                                                  for (int i = 0; i < 200; ++i)
+                                                      viele.push_back(mal.NeuesRechteck(i % 390, (i * 7) % 490, 5, 3));
+                                                  zellen(mal);
+                                                  for (auto& r : viele) r->SetX(r->GetX() + 1);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  mal.LoescheObjekt(viele[17]);
+                                              }},
                                          Fall{"WipedThenTheSameFiguresAgain",
                                               [](Flaechenseite& mal) {
                                                   auto a = mal.NeuerKreis(100, 100, 30);
@@ -157,6 +180,54 @@ INSTANTIATE_TEST_SUITE_P(Aenderungen, WieNeuGezeichnet,
                                                   *laenge = 2;
                                                   mal.NeuZeichen();
                                               }},
+                                         Fall{"FiguresOnlyTheBoardHoldsTakenOffMovedAndRetexted",
+                                              [](Flaechenseite& mal) {
+                                                  const std::weak_ptr<Kreis> kreis = mal.NeuerKreis(20, 20, 5);
+                                                  const std::weak_ptr<Rechteck> rechteck =
+                                                      mal.NeuesRechteck(30, 30, 10, 10);
+                                                  const std::weak_ptr<Text> text = mal.NeuerText(50, 60, "Hallo");
+                                                  mal.NeuesRechteck(25, 25, 10, 10);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  mal.LoescheObjekt(rechteck.lock());
+                                                  mal.VerschiebeObjektNach(kreis.lock(), 200, 200);
+                                                  mal.AendereText(text.lock(), "Welt");
+                                              }},
+                                         Fall{"FigureOnlyTheBoardHoldsMovedThroughAPlainPointer",
+                                              [](Flaechenseite& mal) {
+                                                  Kreis* kreis = mal.NeuerKreis(20, 20, 5).get();
+                                                  mal.NeuesRechteck(15, 15, 10, 10);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  kreis->SetX(100);
+                                                  mal.NeuZeichen();
+                                              }},
+                                         Fall{"FigureOnlyTheBoardHoldsMovedThroughAPlainPointerThenTakenOff",
+                                              [](Flaechenseite& mal) {
+                                                  const std::weak_ptr<Kreis> kreis = mal.NeuerKreis(20, 20, 5);
+                                                  mal.NeuesRechteck(0, 0, 50, 50);
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  kreis.lock()->SetX(100);
+                                                  mal.LoescheObjekt(kreis.lock());
+                                              }},
+                                         Fall{"ManyFiguresPlacedAndLetGoSomeChangedBeforeThat",
+                                              [](Flaechenseite& mal) {
+                                                  auto geaendert = mal.NeuerKreis(100, 100, 8);
+                                                  geaendert->Radius = 20;
+                                                  geaendert.reset();
+                                                  std::vector<std::shared_ptr<Kreis>> gehalten;
+                                                  for (int i = 0; i < 3000; ++i) {
+                                                      auto k = mal.NeuerKreis(i % 390, (i * 7) % 490, 3);
+                                                      if (i % 500 == 0) gehalten.push_back(k);
+                                                  }
+                                                  for (auto& k : gehalten) k->Radius = 1;
+                                                  mal.NeuZeichen();
+                                                  zellen(mal);
+                                                  gehalten.front()->SetX(0);
+                                                  mal.LoescheObjekt(gehalten.back());
+                                                  mal.NeuZeichen();
+                                              }},
                                          Fall{"FiguresFarOffTheBoardAndAcrossIt",
                                               [](Flaechenseite& mal) {
                                                   auto linie = mal.NeueLinie(INT64_MIN + 1, 0, INT64_MAX, 499);
@@ -186,6 +257,53 @@ TEST(Zellbuch, StaleCellsStayUntilTheNextFullRedraw) {
     EXPECT_TRUE(zellen(mal).Gesetzt(7, 5)) << "nothing is drawn while drawing is held";
     mal.SetZeichnen(true);
     EXPECT_FALSE(zellen(mal).Gesetzt(7, 5));
+}
+
+// A figure on two boards: its notes of changes go to one, and the other looks at it in each redraw
+// as long as the first holds it, and takes its notes once it is the figure's only board.
+TEST(Zellbuch, AFigureOnTwoBoardsIsDrawnRightOnEach) {
+    Flaechenseite a;
+    Flaechenseite b;
+    const auto beide = [&](const char* schritt) {
+        a.NeuZeichen();
+        b.NeuZeichen();
+        EXPECT_TRUE(zellen(a) == vollesBild(a)) << schritt;
+        EXPECT_TRUE(zellen(b) == vollesBild(b)) << schritt;
+    };
+    const std::weak_ptr<Kreis> halter = a.NeuerKreis(20, 20, 5);
+    a.NeuesRechteck(0, 0, 30, 30);
+    beide("only the first board holds the circle");
+    b.Hinzu(halter.lock());
+    beide("on both boards");
+    Kreis* kreis = halter.lock().get();
+    kreis->SetX(60);
+    beide("moved through a plain pointer");
+    EXPECT_TRUE(a.VerschiebeObjektNach(halter.lock(), 70, 20));
+    beide("moved by the first board");
+    EXPECT_TRUE(a.LoescheObjekt(halter.lock()));
+    beide("taken off the first board");
+    kreis->SetX(90);
+    beide("moved through a plain pointer, on the second board alone");
+    EXPECT_TRUE(b.VerschiebeObjektNach(halter.lock(), 5, 5));
+    beide("moved by the second board");
+    EXPECT_FALSE(a.VerschiebeObjektNach(halter.lock(), 5, 5)) << "no longer on the first board";
+}
+
+// A wipe takes off the figures only the board held as well: one the program took back meanwhile
+// is on the board no more.
+TEST(Zellbuch, AFigureOnlyTheBoardHeldIsOffTheBoardAfterAWipe) {
+    Flaechenseite mal;
+    const std::weak_ptr<Rechteck> halter = mal.NeuesRechteck(10, 10, 5, 5);
+    mal.NeuZeichen();
+    zellen(mal);
+    const std::shared_ptr<Rechteck> rechteck = halter.lock();
+    mal.Abwischen();
+    EXPECT_FALSE(mal.VerschiebeObjektNach(rechteck, 50, 50));
+    EXPECT_FALSE(mal.LoescheObjekt(rechteck));
+    mal.Hinzu(rechteck);
+    rechteck->SetX(100);
+    mal.NeuZeichen();
+    EXPECT_TRUE(zellen(mal) == vollesBild(mal));
 }
 
 // A reader copies only the cells changed since its last copy: the box holds every change, and

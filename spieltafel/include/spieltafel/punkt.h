@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
+#include <spieltafel/detail/sperre.h>
 #include <spieltafel/geo.h>
 
 namespace spieltafel {
@@ -38,13 +40,23 @@ public:
     [[nodiscard]] std::string String() const override;
 
 protected:
-    // Tells the board the figure is on that it changed.
-    void melde() const noexcept;
+    // Makes the change and tells the board the figure is on, both under the lock that the figure's
+    // address picks: a board that takes the lock to ask whether the figure changed since it last
+    // read it sees a change only together with its note.
+    template <class Aenderung>
+    void aendere(Aenderung&& aenderung) const noexcept {
+        const std::lock_guard lock(meldesperre());
+        aenderung();
+        meldeGesperrt();
+    }
 
 private:
     friend class Zellbuch;
+    [[nodiscard]] detail::Sperre& meldesperre() const noexcept;
+    void meldeGesperrt() const noexcept;
+
     // The board the figure is on, told of every change of its position; set and cleared by that
-    // board's cell book, under a lock that the figure's address picks.
+    // board's cell book, under the lock that the figure's address picks.
     mutable std::shared_ptr<Figurmelder> melder;
 };
 

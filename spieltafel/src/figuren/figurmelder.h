@@ -11,8 +11,11 @@ namespace spieltafel {
 class Figurmelder {
 public:
     virtual ~Figurmelder() = default;
-    /// The figure changed; called from any thread, never with the surface's lock required.
+    /// The figure changed; called from any thread with the figure's lock held (Streifensperre),
+    /// never with the surface's lock required. It takes no other lock but one of its own.
     virtual void Geaendert(const Geo* figur) noexcept = 0;
+    /// Whether the board is gone, so that another board may take the figure's notes.
+    [[nodiscard]] virtual bool Abgemeldet() const noexcept = 0;
 };
 
 }  // namespace spieltafel

@@ -115,23 +115,26 @@ Schritt schrittBei(const Bahn& b, std::uint64_t i) noexcept {
 // Each tells the board once both ends have moved, so that a redraw between them cannot take the
 // line as finished.
 void Linie::SetX(std::int64_t x) {
-    const std::int64_t alt = X.exchange(x, std::memory_order_relaxed);
-    verschiebe(X2, Breit(x) - alt);
-    melde();
+    aendere([&] {
+        const std::int64_t alt = X.exchange(x, std::memory_order_relaxed);
+        verschiebe(X2, Breit(x) - alt);
+    });
 }
 
 void Linie::SetY(std::int64_t y) {
-    const std::int64_t alt = Y.exchange(y, std::memory_order_relaxed);
-    verschiebe(Y2, Breit(y) - alt);
-    melde();
+    aendere([&] {
+        const std::int64_t alt = Y.exchange(y, std::memory_order_relaxed);
+        verschiebe(Y2, Breit(y) - alt);
+    });
 }
 
 void Linie::Verschieben(std::int64_t dx, std::int64_t dy) {
-    verschiebe(X, dx);
-    verschiebe(Y, dy);
-    verschiebe(X2, dx);
-    verschiebe(Y2, dy);
-    melde();
+    aendere([&] {
+        verschiebe(X, dx);
+        verschiebe(Y, dy);
+        verschiebe(X2, dx);
+        verschiebe(Y2, dy);
+    });
 }
 
 bool Linie::IstEnthalten(std::int64_t x, std::int64_t y) const {

@@ -18,31 +18,27 @@ void verschiebe(std::atomic<std::int64_t>& wert, std::int64_t d) noexcept {
 
 }  // namespace
 
-void Punkt::melde() const noexcept {
-    std::shared_ptr<Figurmelder> m;
-    {
-        const Halter lock(Streifensperre(this));
-        m = melder;
-    }
-    if (m) {
-        m->Geaendert(this);
+detail::Sperre& Punkt::meldesperre() const noexcept { return Streifensperre(this); }
+
+void Punkt::meldeGesperrt() const noexcept {
+    if (melder) {
+        melder->Geaendert(this);
     }
 }
 
 void Punkt::SetX(std::int64_t x) {
-    X.store(x, std::memory_order_relaxed);
-    melde();
+    aendere([&] { X.store(x, std::memory_order_relaxed); });
 }
 
 void Punkt::SetY(std::int64_t y) {
-    Y.store(y, std::memory_order_relaxed);
-    melde();
+    aendere([&] { Y.store(y, std::memory_order_relaxed); });
 }
 
 void Punkt::Verschieben(std::int64_t dx, std::int64_t dy) {
-    verschiebe(X, dx);
-    verschiebe(Y, dy);
-    melde();
+    aendere([&] {
+        verschiebe(X, dx);
+        verschiebe(Y, dy);
+    });
 }
 
 bool Punkt::IstEnthalten(std::int64_t x, std::int64_t y) const { return x == GetX() && y == GetY(); }

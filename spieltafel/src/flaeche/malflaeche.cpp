@@ -126,7 +126,7 @@ std::uint16_t Pixelfarbe(const Bildstand& stand, std::int64_t xx, std::int64_t y
     return stand.Matrix->Gesetzt(x, y) || IstRahmen(x, y) ? Schwarz : Weiss;
 }
 
-Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>()) {}
+Malflaeche::Malflaeche() : buch(std::make_unique<Zellbuch>(objekte)) {}
 
 Malflaeche::~Malflaeche() = default;
 
@@ -530,9 +530,9 @@ bool Malflaeche::VerschiebeObjektNach(const std::shared_ptr<Geo>& figur, std::in
     if (!figur || !aufDemBrettGesperrt(figur.get())) {
         return false;
     }
+    buch->Geaendert(figur);
     figur->SetX(x);
     figur->SetY(y);
-    buch->Geaendert(figur.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -545,8 +545,8 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
         return false;
     }
     // Every drawing of the text happens under this lock, so no drawing sees half of the change.
+    buch->Geaendert(text);
     text->setzeInhalt(std::move(neu));
-    buch->Geaendert(text.get());
     if (zeichnenAn) {
         neuZeichnenGesperrt();
     }
@@ -555,9 +555,9 @@ bool Malflaeche::AendereText(const std::shared_ptr<Text>& text, std::string neu)
 
 void Malflaeche::Abwischen() {
     const Halter lock(sperre);
+    buch->AllesEntfernt();
     objekte.clear();
     klickbar.clear();
-    buch->AllesEntfernt();
     haltekaesten.clear();
     vergissGesteGesperrt(nullptr);
     dragging = false;
@@ -753,9 +753,9 @@ void Malflaeche::setzeNachZeiger(const std::shared_ptr<Verschiebbar>& gewaehlt, 
     Geo& fig = *gewaehlt->Objekt;
     const Brettstelle ziel = zielNachZeigerGesperrt(e, fig);
     if (!eigen(fig)) {
+        buch->Geaendert(gewaehlt->Objekt);
         fig.SetX(ziel.X);
         fig.SetY(ziel.Y);
-        buch->Geaendert(&fig);
         return;
     }
     // The program's own code sets the place, without the lock; every redraw looks at the figure.
@@ -1094,7 +1094,7 @@ std::vector<std::shared_ptr<TastaturInterface>> Malflaeche::Tasteninteressiert()
 
 std::vector<std::shared_ptr<Verschiebbar>> Malflaeche::Klickbar() const {
     const Halter lock(sperre);
-    buch->AlleAusgegeben();
+    buch->RegistrierteAusgegeben();
     return klickbar;
 }
 

@@ -50,80 +50,165 @@ void sucheGesetzte(bool* anfang, std::size_t laenge, Fund&& f) {
 
 }  // namespace
 
-Zellbuch::Zellbuch() : matrix(NewMatrix()), anzahl(alleZellen, 0), skizze(std::make_unique<Matrix>()) {}
+Zellbuch::Zellbuch(const std::vector<std::shared_ptr<Geo>>& objekte)
+    : objekte(objekte), matrix(NewMatrix()), anzahl(alleZellen, 0), skizze(std::make_unique<Matrix>()) {}
 
-Zellbuch::~Zellbuch() {
-    // The figures that outlive the board stop telling it of their changes.
-    for (const auto& [figur, s] : figuren) {
-        melderAb(s);
-    }
-}
+// The figures that outlive the board tell a note book that drops their notes, and another board
+// may take them.
+Zellbuch::~Zellbuch() { meldestelle->Abmelden(); }
 
-// ---- The lists ------------------------------------------------------------------------------------
-
-Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
-    auto [eintrag, neu] = figuren.try_emplace(figur.get());
-    Figurstand& s = eintrag->second;
-    if (neu) {
-        s.figur = figur.get();
-        s.halter = figur;
-        const Geo& g = *figur;
-        s.art = ArtVon(g);
-        // Every kind the book knows is a Punkt; a figure on two boards tells the last one.
-        if (s.art == nullptr) {
-            ++eigene;
-        } else {
-            const auto& punkt = static_cast<const Punkt&>(g);
-            const Halter lock(Streifensperre(&punkt));
-            punkt.melder = meldestelle;
-        }
-    }
-    merkeVor(s);
-    return s;
-}
+// ---- The notes ------------------------------------------------------------------------------------
 
 void Zellbuch::Meldestelle::Geaendert(const Geo* figur) noexcept {
     const Halter lock(sperre);
+    if (abgemeldet) {
+        return;
+    }
     try {
         figuren.insert(figur);
     } catch (...) {
-        alle = true;  // no memory for the note: the next redraw looks at every figure instead
+        alle = true;  // no memory for the note: the next redraw draws every figure anew instead
     }
 }
 
-void Zellbuch::Meldestelle::Nimm(std::vector<const Geo*>& ziel, bool& alleAnsehen) {
+bool Zellbuch::Meldestelle::Abgemeldet() const noexcept {
+    const Halter lock(sperre);
+    return abgemeldet;
+}
+
+void Zellbuch::Meldestelle::Nimm(std::vector<const Geo*>& ziel, bool& alleNeu) {
     const Halter lock(sperre);
     ziel.assign(figuren.begin(), figuren.end());
     figuren.clear();
-    alleAnsehen = alleAnsehen || std::exchange(alle, false);
+    alleNeu = alleNeu || std::exchange(alle, false);
+}
+
+bool Zellbuch::Meldestelle::Hat(const Geo* figur) {
+    const Halter lock(sperre);
+    return alle || figuren.contains(figur);
+}
+
+void Zellbuch::Meldestelle::Vergiss(const Geo* figur) {
+    const Halter lock(sperre);
+    figuren.erase(figur);
+}
+
+void Zellbuch::Meldestelle::VergissAlle() {
+    const Halter lock(sperre);
+    figuren.clear();
+}
+
+void Zellbuch::Meldestelle::Abmelden() {
+    const Halter lock(sperre);
+    abgemeldet = true;
+    figuren.clear();
 }
 
 void Zellbuch::nimmMeldungen() {
-    meldestelle->Nimm(gemeldet, alleVorgemerkt);
-    // A figure told of may have been taken off the board and freed since: it is only looked up.
+    meldestelle->Nimm(gemeldet, neuAufbau);
     for (const Geo* figur : gemeldet) {
-        Geaendert(figur);
-    }
-}
-
-void Zellbuch::melderAb(const Figurstand& s) {
-    if (s.art == nullptr) {
-        return;
-    }
-    // The figure may be gone already, or be on another board by now, which it then goes on telling.
-    if (const std::shared_ptr<const Geo> figur = s.halter.lock()) {
-        const auto& punkt = static_cast<const Punkt&>(*figur);
-        const Halter lock(Streifensperre(&punkt));
-        if (punkt.melder == meldestelle) {
-            punkt.melder.reset();
+        const auto bekannt = figuren.find(figur);
+        // Notes of figures taken off are dropped then, so a figure told of that has no record
+        // rests on the board and was moved through a plain pointer: what it was drawn with is not
+        // known.
+        neuAufbau = neuAufbau || bekannt == figuren.end();
+        if (bekannt != figuren.end()) {
+            merkeVor(bekannt->second);
         }
     }
+    kuerze(gemeldet);
 }
 
-void Zellbuch::vergiss(const Figurstand& s) {
-    melderAb(s);
+bool Zellbuch::meldetHier(const Punkt& punkt) const {
+    const Halter lock(Streifensperre(&punkt));
+    return punkt.melder == meldestelle;
+}
+
+Zellbuch::Melder Zellbuch::nimmMelder(const Punkt& punkt) {
+    // A figure on two boards tells the first; the other looks at it in each redraw, as the first
+    // board's entries keep its use count up.
+    const Halter lock(Streifensperre(&punkt));
+    if (punkt.melder == meldestelle) {
+        return Melder::schonHier;
+    }
+    if (punkt.melder != nullptr && !punkt.melder->Abgemeldet()) {
+        return Melder::anderswo;
+    }
+    punkt.melder = meldestelle;
+    return Melder::genommen;
+}
+
+void Zellbuch::melderAb(const Punkt& punkt) {
+    const Halter lock(Streifensperre(&punkt));
+    if (punkt.melder == meldestelle) {
+        punkt.melder.reset();
+    }
+    meldestelle->Vergiss(&punkt);
+}
+
+bool Zellbuch::ruht(const Geo* figur) const {
+    if (figuren.contains(figur) || ArtVon(*figur) == nullptr) {
+        return false;
+    }
+    return meldetHier(static_cast<const Punkt&>(*figur));
+}
+
+std::optional<Zellbuch::Zeichnung> Zellbuch::ruhendeZeichnung(const Geo& figur, Art art) {
+    Zeichnung z = art->lies(figur);
+    // Asked after the values were read: a change before the reading was told by then, as the
+    // figure tells while it holds this lock, and one after it leaves the values read as drawn.
+    const Halter lock(Streifensperre(&figur));
+    if (meldestelle->Hat(&figur)) {
+        return std::nullopt;
+    }
+    return z;
+}
+
+// ---- The records ----------------------------------------------------------------------------------
+
+Zellbuch::Figurstand& Zellbuch::stand(const std::shared_ptr<Geo>& figur) {
+    const auto vorhanden = figuren.find(figur.get());
+    if (vorhanden != figuren.end()) {
+        merkeVor(vorhanden->second);
+        return vorhanden->second;
+    }
+    Figurstand s(&vorrat);
+    s.figur = figur.get();
+    s.halter = figur;
+    s.art = ArtVon(*figur);
+    if (s.art == nullptr) {
+        ++eigene;
+    } else if (nimmMelder(static_cast<const Punkt&>(*figur)) == Melder::schonHier) {
+        // A resting figure gets a record again: with its one plain entry and its drawing.
+        s.plain = 1;
+        if (!neuAufbau) {
+            zaehleNach();
+            if (std::optional<Zeichnung> z = ruhendeZeichnung(*figur, s.art)) {
+                s.zeichnungen.push_back(std::move(*z));
+            } else {
+                neuAufbau = true;
+            }
+        }
+    }
+    Figurstand& neu = figuren.emplace(figur.get(), std::move(s)).first->second;
+    merkeVor(neu);
+    if (figuren.size() > fegenAb) {
+        // A program that places many figures and lets go of each gets their records dropped as
+        // it goes, not only at the next redraw.
+        fegeVorgemerkte();
+        fegenAb = std::max<std::size_t>(1024, 2 * figuren.size());
+    }
+    return neu;
+}
+
+void Zellbuch::vergiss(Figurstand& s) {
     if (s.art == nullptr) {
         --eigene;
+    } else if (const std::shared_ptr<const Geo> figur = s.halter.lock()) {
+        melderAb(static_cast<const Punkt&>(*figur));
+    }
+    if (s.vorgemerkt) {
+        std::erase(vorgemerkt, &s);
     }
     const Geo* schluessel = s.figur;
     figuren.erase(schluessel);
@@ -171,28 +256,59 @@ void Zellbuch::Aufgenommen(const std::shared_ptr<Verschiebbar>& eintrag) {
 
 void Zellbuch::Entfernt(const Geo* figur) {
     const auto eintrag = figuren.find(figur);
-    if (eintrag == figuren.end()) {
+    if (eintrag != figuren.end()) {
+        Figurstand& s = eintrag->second;
+        // Its cells stay until the next redraw takes them away.
+        if (!neuAufbau) {
+            for (Zeichnung& z : s.zeichnungen) {
+                abzuege.push_back({s.art, std::move(z)});
+            }
+        }
+        vergiss(s);
         return;
     }
-    Figurstand& s = eintrag->second;
-    s.plain = 0;
-    s.registrierungen.clear();
-    // Its cells stay until the next redraw takes them away.
-    merkeVor(s);
+    if (!ruht(figur)) {
+        return;
+    }
+    const Art art = ArtVon(*figur);
+    if (!neuAufbau) {
+        zaehleNach();
+        if (std::optional<Zeichnung> z = ruhendeZeichnung(*figur, art)) {
+            abzuege.push_back({art, std::move(*z)});
+        } else {
+            neuAufbau = true;
+        }
+    }
+    melderAb(static_cast<const Punkt&>(*figur));
 }
 
 void Zellbuch::AllesEntfernt() {
-    for (auto& [figur, s] : figuren) {
-        s.plain = 0;
-        s.registrierungen.clear();
+    for (const auto& o : objekte) {
+        if (!figuren.contains(o.get()) && ArtVon(*o) != nullptr) {
+            melderAb(static_cast<const Punkt&>(*o));
+        }
     }
-    alleVorgemerkt = true;
-    abgewischt = true;
+    for (auto& [figur, s] : figuren) {
+        if (s.art != nullptr) {
+            if (const std::shared_ptr<const Geo> g = s.halter.lock()) {
+                melderAb(static_cast<const Punkt&>(*g));
+            }
+        }
+    }
+    figuren.clear();
+    vorgemerkt.clear();
+    abzuege.clear();
+    eigene = 0;
+    meldestelle->VergissAlle();
+    neuAufbau = true;
 }
 
 bool Zellbuch::AufDemBrett(const Geo* figur) const {
     const auto eintrag = figuren.find(figur);
-    return eintrag != figuren.end() && eintrag->second.aufDemBrett();
+    if (eintrag != figuren.end()) {
+        return eintrag->second.aufDemBrett();
+    }
+    return ruht(figur);
 }
 
 bool Zellbuch::Registriert(const Geo* figur) const {
@@ -200,16 +316,30 @@ bool Zellbuch::Registriert(const Geo* figur) const {
     return eintrag != figuren.end() && !eintrag->second.registrierungen.empty();
 }
 
-void Zellbuch::Geaendert(const Geo* figur) {
-    const auto eintrag = figuren.find(figur);
-    if (eintrag != figuren.end()) {
-        merkeVor(eintrag->second);
+void Zellbuch::Geaendert(const std::shared_ptr<Geo>& figur) {
+    if (figuren.contains(figur.get()) || ruht(figur.get())) {
+        stand(figur);
     }
 }
 
-void Zellbuch::Ausgegeben(const Geo* figur) { Geaendert(figur); }
+void Zellbuch::Ausgegeben(const Geo* figur) {
+    const auto eintrag = figuren.find(figur);
+    if (eintrag != figuren.end()) {
+        merkeVor(eintrag->second);
+    } else if (ruht(figur)) {
+        neuAufbau = true;
+    }
+}
 
-void Zellbuch::AlleAusgegeben() { alleVorgemerkt = true; }
+void Zellbuch::AlleAusgegeben() { neuAufbau = true; }
+
+void Zellbuch::RegistrierteAusgegeben() {
+    for (auto& [figur, s] : figuren) {
+        if (!s.registrierungen.empty()) {
+            merkeVor(s);
+        }
+    }
+}
 
 void Zellbuch::merkeVor(Figurstand& s) {
     if (!s.vorgemerkt) {
@@ -224,12 +354,12 @@ bool Zellbuch::nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) 
     // did so after its last change, and that change is seen when the figure is read next.
     // The board's own references: one per plain entry and one in each registration, which in turn
     // is held once by the list and once more while it is selected; and the one taken here.
-    const auto eigene = static_cast<long>(s.plain + s.registrierungen.size()) + 1;
-    if (s.halter.use_count() >= eigene) {
+    const auto eigeneReferenzen = static_cast<long>(s.plain + s.registrierungen.size()) + 1;
+    if (s.halter.use_count() >= eigeneReferenzen) {
         return false;  // held elsewhere as well: no need to look closer
     }
     const std::shared_ptr<const Geo> figur = s.halter.lock();
-    if (!figur || figur.use_count() != eigene) {
+    if (!figur || figur.use_count() != eigeneReferenzen) {
         return false;
     }
     for (const Registrierung& r : s.registrierungen) {
@@ -239,6 +369,58 @@ bool Zellbuch::nurDasBrett(const Figurstand& s, const Verschiebbar* selektiert) 
         }
     }
     return true;
+}
+
+bool Zellbuch::kannRuhen(Figurstand& s) {
+    // Only a plain figure of the library's kinds with one entry rests, drawn once and counted.
+    if (s.art == nullptr || s.plain != 1 || !s.registrierungen.empty() || s.zeichnungen.size() != 1 || neuAufbau ||
+        !nurDasBrett(s, nullptr)) {
+        return false;
+    }
+    const std::shared_ptr<const Geo> figur = s.halter.lock();
+    if (!figur || nimmMelder(static_cast<const Punkt&>(*figur)) == Melder::anderswo) {
+        return false;
+    }
+    // Its notes come here from now on; read after that, its values are what it is drawn with
+    // unless it told of a change meanwhile.
+    const std::optional<Zeichnung> z = ruhendeZeichnung(*figur, s.art);
+    if (!z || !gleich(*z, s.zeichnungen.front())) {
+        return false;
+    }
+    zaehleNach();
+    return true;
+}
+
+void Zellbuch::fegeVorgemerkte() {
+    std::vector<Figurstand*>& weiter = weiterPuffer;
+    weiter.clear();
+    std::vector<Figurstand*> ruhen;
+    for (Figurstand* s : vorgemerkt) {
+        if (kannRuhen(*s)) {
+            s->vorgemerkt = false;
+            ruhen.push_back(s);
+        } else {
+            weiter.push_back(s);
+        }
+    }
+    vorgemerkt.swap(weiter);
+    for (Figurstand* s : ruhen) {
+        const Geo* schluessel = s->figur;
+        figuren.erase(schluessel);
+    }
+    kuerze(vorgemerkt);
+    kuerze(weiterPuffer);
+}
+
+template <class Liste>
+void Zellbuch::kuerze(Liste& liste) const {
+    const std::size_t genug = 2 * figuren.size() + 1024;
+    if (liste.capacity() > genug && liste.size() < genug / 2) {
+        Liste kurz;
+        kurz.reserve(std::max(liste.size(), genug / 2));
+        kurz.assign(std::make_move_iterator(liste.begin()), std::make_move_iterator(liste.end()));
+        liste.swap(kurz);
+    }
 }
 
 // ---- Drawings ---------------------------------------------------------------------------------------
@@ -315,12 +497,17 @@ void Zellbuch::zaehle(Art art, const Zeichnung& z, int richtung, bool nurAnzahl)
     }
 }
 
-void Zellbuch::zaehleAlles() {
-    std::fill(anzahl.begin(), anzahl.end(), 0U);
+void Zellbuch::zaehleNach() {
+    if (gezaehlt) {
+        return;
+    }
     for (const auto& [figur, s] : figuren) {
         for (const Zeichnung& z : s.zeichnungen) {
             zaehle(s.art, z, 1, true);
         }
+    }
+    for (const Abzug& a : abzuege) {
+        zaehle(a.art, a.zeichnung, 1, true);
     }
     gezaehlt = true;
 }
@@ -362,71 +549,122 @@ void Zellbuch::ZeichneObenauf(const Geo* figur) {
 
 void Zellbuch::ZeichneAlleObenauf() {
     nimmMeldungen();
-    // A figure that is not marked is drawn exactly as it is now; only the marked ones can differ.
-    const auto oben = [&](Figurstand& s) {
-        if (!s.aufDemBrett()) {
-            return;
+    if (neuAufbau) {
+        // The next redraw starts from blank: what is drawn on top here need not be taken away.
+        Matrix& ziel = beschreibbar();
+        for (const auto& o : objekte) {
+            if (!figuren.contains(o.get())) {
+                const Art art = ArtVon(*o);
+                const Zeichnung z = art->lies(*o);
+                zeichneIn(art, z, ziel);
+                offen.Vereinige(kasten(art, z));
+            }
         }
-        Zeichnung neu = jetzt(s);
-        if (std::none_of(s.zeichnungen.begin(), s.zeichnungen.end(),
-                         [&](const Zeichnung& z) { return gleich(z, neu); })) {
-            obenauf(s, std::move(neu));
-        }
-    };
-    if (alleVorgemerkt) {
         for (auto& [figur, s] : figuren) {
-            oben(s);
+            if (s.aufDemBrett()) {
+                const Zeichnung z = jetzt(s);
+                zeichneIn(s.art, z, ziel);
+                offen.Vereinige(kasten(s.art, z));
+            }
         }
-    } else {
-        for (Figurstand* s : vorgemerkt) {
-            oben(*s);
+        schliesseAenderung();
+        return;
+    }
+    // A resting figure, or one that is not marked, is drawn exactly as it is now; only the marked
+    // ones can differ.
+    for (Figurstand* s : vorgemerkt) {
+        if (!s->aufDemBrett()) {
+            continue;
+        }
+        Zeichnung neu = jetzt(*s);
+        if (std::none_of(s->zeichnungen.begin(), s->zeichnungen.end(),
+                         [&](const Zeichnung& z) { return gleich(z, neu); })) {
+            obenauf(*s, std::move(neu));
         }
     }
     schliesseAenderung();
 }
 
+void Zellbuch::baueNeu() {
+    neuAufbau = false;
+    abzuege.clear();
+    leere();
+    Matrix& ziel = beschreibbar();
+    // The recorded figures are drawn straight, and counted when a change needs it; those that only
+    // the board holds now rest from here on and are counted right away.
+    std::vector<const Geo*> ruhende;
+    for (auto& [figur, s] : figuren) {
+        // Asked before the figure is read, as in ZeichneNeu.
+        const bool ruht = s.art != nullptr && s.plain == 1 && s.registrierungen.empty() && nurDasBrett(s, nullptr) &&
+                          nimmMelder(static_cast<const Punkt&>(*s.figur)) != Melder::anderswo;
+        Zeichnung z = jetzt(s);
+        s.zeichnungen.clear();
+        if (ruht) {
+            zaehle(s.art, z, 1);
+            s.vorgemerkt = false;
+            ruhende.push_back(figur);
+            continue;
+        }
+        zeichneIn(s.art, z, ziel);
+        s.zeichnungen.push_back(std::move(z));
+    }
+    if (!ruhende.empty()) {
+        std::erase_if(vorgemerkt, [](const Figurstand* s) { return !s->vorgemerkt; });
+        for (const Geo* figur : ruhende) {
+            figuren.erase(figur);
+        }
+        kuerze(vorgemerkt);
+    }
+    gezaehlt = figuren.empty();
+    // The others rest unless someone else holds them now (they may all have been handed out):
+    // their values are what they are drawn with from now on, so they are counted right away.
+    for (const std::shared_ptr<Geo>& o : objekte) {
+        if (figuren.contains(o.get())) {
+            continue;
+        }
+        const std::shared_ptr<Geo> kopie = o;  // an acquiring operation on the count, see nurDasBrett
+        const Art art = ArtVon(*kopie);
+        if (kopie.use_count() != 2 || nimmMelder(static_cast<const Punkt&>(*kopie)) == Melder::anderswo) {
+            Figurstand s(&vorrat);
+            s.figur = kopie.get();
+            s.halter = kopie;
+            s.art = art;
+            s.plain = 1;
+            Zeichnung z = art->lies(*kopie);
+            zeichneIn(art, z, ziel);
+            s.zeichnungen.push_back(std::move(z));
+            merkeVor(figuren.emplace(kopie.get(), std::move(s)).first->second);
+            gezaehlt = false;
+            continue;
+        }
+        const Zeichnung z = art->lies(*kopie);
+        zaehle(art, z, 1);
+    }
+    offen = ganzesBrett;
+    schliesseAenderung();
+}
+
 void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
     nimmMeldungen();
-    if (abgewischt) {
-        // The figures that are on the board after a wipe are drawn anew from blank.
-        abgewischt = false;
-        std::vector<const Geo*> weg;
-        for (const auto& [figur, s] : figuren) {
-            if (!s.aufDemBrett()) weg.push_back(figur);
-        }
-        for (const Geo* figur : weg) {
-            vergiss(figuren.at(figur));
-        }
-        for (auto& [figur, s] : figuren) {
-            s.zeichnungen.clear();
-        }
-        leere();
-        alleVorgemerkt = true;
-    }
-    if (alleVorgemerkt) {
-        alleVorgemerkt = false;
-        vorgemerkt.clear();
-        for (auto& [figur, s] : figuren) {
-            s.vorgemerkt = true;
-            vorgemerkt.push_back(&s);
-        }
+    if (neuAufbau) {
+        baueNeu();
+        return;
     }
 
     // First what changed: each marked figure as it is now. The lists are the book's own, so that a
     // redraw of many figures does not allocate them anew.
     std::vector<Wechsel>& wechsel = wechselPuffer;
     std::vector<Figurstand*>& weiter = weiterPuffer;
+    std::vector<Figurstand*>& ruhen = ruhePuffer;
     wechsel.clear();
     weiter.clear();
+    ruhen.clear();
     for (Figurstand* s : vorgemerkt) {
-        if (!s->aufDemBrett()) {
-            wechsel.push_back({s, {}});
-            continue;
-        }
         // Asked before the figure is read: a figure that only the board holds now cannot change
         // after this, so it need not be looked at again until the board changes it.
         if (s->art != nullptr && nurDasBrett(*s, selektiert)) {
             s->vorgemerkt = false;
+            ruhen.push_back(s);
         } else {
             weiter.push_back(s);
         }
@@ -437,41 +675,24 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
     }
     vorgemerkt.swap(weiter);
 
-    if (wechsel.size() * 4 > figuren.size() && wechsel.size() > 16) {
-        // Most figures changed: every figure is drawn into a blank matrix. A figure taken off the
-        // board is always among those looked at, so its entry goes here.
-        for (Wechsel& w : wechsel) {
-            w.stand->zeichnungen.clear();
-            if (w.stand->aufDemBrett()) {
-                w.stand->zeichnungen.push_back(std::move(w.neu));
-            } else {
-                vergiss(*w.stand);
-            }
-        }
-        leere(false);
-        Matrix& ziel = beschreibbar();
-        for (const auto& [figur, s] : figuren) {
-            for (const Zeichnung& z : s.zeichnungen) {
-                zeichneIn(s.art, z, ziel);
-            }
-        }
-        gezaehlt = false;
+    const std::size_t alleFiguren = objekte.size() + figuren.size();
+    if (wechsel.size() * 4 > alleFiguren && wechsel.size() > 16) {
+        // Most figures changed: every figure is drawn into a blank matrix.
         wechsel.clear();
-        schliesseAenderung();
+        baueNeu();
+        kuerze(wechselPuffer);
         return;
     }
 
-    if (!gezaehlt && !wechsel.empty()) {
-        zaehleAlles();
+    if (!wechsel.empty() || !abzuege.empty()) {
+        zaehleNach();
     }
     for (Wechsel& w : wechsel) {
         Figurstand& s = *w.stand;
-        const bool bleibt = s.aufDemBrett();
         // The new cells are counted before the old ones go, so that a cell both cover never flips.
-        const auto alt = bleibt ? std::find_if(s.zeichnungen.begin(), s.zeichnungen.end(),
-                                               [&](const Zeichnung& z) { return gleich(z, w.neu); })
-                                : s.zeichnungen.end();
-        if (bleibt && alt == s.zeichnungen.end()) {
+        const auto alt = std::find_if(s.zeichnungen.begin(), s.zeichnungen.end(),
+                                      [&](const Zeichnung& z) { return gleich(z, w.neu); });
+        if (alt == s.zeichnungen.end()) {
             zaehle(s.art, w.neu, 1);
         }
         for (auto z = s.zeichnungen.begin(); z != s.zeichnungen.end(); ++z) {
@@ -480,13 +701,26 @@ void Zellbuch::ZeichneNeu(const Verschiebbar* selektiert) {
             }
         }
         s.zeichnungen.clear();
-        if (bleibt) {
-            s.zeichnungen.push_back(std::move(w.neu));
-        } else {
-            vergiss(s);
-        }
+        s.zeichnungen.push_back(std::move(w.neu));
     }
     wechsel.clear();
+    for (const Abzug& a : abzuege) {
+        zaehle(a.art, a.zeichnung, -1);
+    }
+    abzuege.clear();
+    // The figures only the board holds now rest from here on, when they may.
+    for (Figurstand* s : ruhen) {
+        if (kannRuhen(*s)) {
+            const Geo* schluessel = s->figur;
+            figuren.erase(schluessel);
+        }
+    }
+    ruhen.clear();
+    fegenAb = std::max<std::size_t>(1024, 2 * figuren.size());
+    kuerze(wechselPuffer);
+    kuerze(weiterPuffer);
+    kuerze(vorgemerkt);
+    kuerze(abzuege);
     schliesseAenderung();
 }
 
@@ -521,7 +755,7 @@ void Zellbuch::schliesseAenderung() {
     offen = {};
 }
 
-void Zellbuch::leere(bool mitAnzahl) {
+void Zellbuch::leere() {
     if (ausgegeben) {
         matrix = NewMatrix();
         ausgegeben = false;
@@ -530,10 +764,8 @@ void Zellbuch::leere(bool mitAnzahl) {
             spalte.fill(false);
         }
     }
-    if (mitAnzahl) {
-        std::fill(anzahl.begin(), anzahl.end(), 0U);
-    }
-    gezaehlt = mitAnzahl;
+    std::fill(anzahl.begin(), anzahl.end(), 0U);
+    gezaehlt = true;
     offen = ganzesBrett;
 }
 
