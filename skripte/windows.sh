@@ -6,9 +6,10 @@
 # The Qt comes from SPIELTAFEL_QT_MINGW (its prefix) if set, otherwise from the archive
 # qt6-mingw-6.4.2.tar.xz in ../shared/qt6-mingw beside the checkout (or the folder that
 # SPIELTAFEL_QT_MINGW_ARCHIV names), which is checked against its SHA256SUMS and unpacked into
-# build/ once. skripte/qt-mingw.sh builds such a Qt where there is none.
+# build/qt6-mingw-6.4.2 once; without the archive, a Qt already there is taken, such as the one
+# skripte/qt-mingw.sh builds.
 #
-# Exit status 77 when there is no Qt for MinGW at hand, 0 when the zip is packed.
+# Exit status 77 (and one line) when there is no Qt for MinGW at hand, 0 when the zip is packed.
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
 cd "$wurzel"
@@ -24,24 +25,29 @@ if [[ -n ${SPIELTAFEL_QT_MINGW:-} ]]; then
 else
   archiv_ordner=${SPIELTAFEL_QT_MINGW_ARCHIV:-$wurzel/../shared/qt6-mingw}
   archiv=$archiv_ordner/$qt_name.tar.xz
-  if [[ ! -f $archiv ]]; then
-    echo "windows.sh: no Qt for MinGW: neither SPIELTAFEL_QT_MINGW nor $archiv; skripte/qt-mingw.sh builds one" >&2
-    exit 77
-  fi
   qt=$wurzel/build/$qt_name
-  summe=$(cd "$archiv_ordner" && grep -F " $qt_name.tar.xz" SHA256SUMS)
-  # Unpacked once per archive: the stamp holds the sum of the archive it came from.
-  if [[ ! -f $qt/.spieltafel-sha256 || $(cat "$qt/.spieltafel-sha256") != "$summe" ]]; then
-    (cd "$archiv_ordner" && sha256sum --quiet -c <(echo "$summe")) || {
-      echo "windows.sh: $archiv does not match its SHA256SUMS" >&2
+  if [[ -f $archiv ]]; then
+    summe=$(cd "$archiv_ordner" && grep -F " $qt_name.tar.xz" SHA256SUMS) || {
+      echo "windows.sh: $archiv_ordner/SHA256SUMS has no line for $qt_name.tar.xz" >&2
       exit 1
     }
-    rm -rf "$qt" "$qt.neu"
-    mkdir -p "$qt.neu"
-    tar -C "$qt.neu" -xJf "$archiv"
-    mv "$qt.neu/$qt_name" "$qt"
-    rmdir "$qt.neu"
-    echo "$summe" >"$qt/.spieltafel-sha256"
+    # Unpacked once per archive: the stamp holds the sum of the archive it came from.
+    if [[ ! -f $qt/.spieltafel-sha256 || $(cat "$qt/.spieltafel-sha256") != "$summe" ]]; then
+      (cd "$archiv_ordner" && sha256sum --quiet -c <(echo "$summe")) || {
+        echo "windows.sh: $archiv does not match its SHA256SUMS" >&2
+        exit 1
+      }
+      rm -rf "$qt" "$qt.neu"
+      mkdir -p "$qt.neu"
+      tar -C "$qt.neu" -xJf "$archiv"
+      mv "$qt.neu/$qt_name" "$qt"
+      rmdir "$qt.neu"
+      echo "$summe" >"$qt/.spieltafel-sha256"
+    fi
+  elif [[ ! -f $qt/lib/cmake/Qt6/qt.toolchain.cmake ]]; then
+    # Neither the archive nor a Qt that skripte/qt-mingw.sh built into build/.
+    echo "windows.sh: no Qt for MinGW-w64 (neither SPIELTAFEL_QT_MINGW nor $archiv), so no Windows build and no Windows tests; skripte/qt-mingw.sh builds that Qt" >&2
+    exit 77
   fi
 fi
 
