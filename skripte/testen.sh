@@ -29,5 +29,5 @@ fi
 
 ctest --preset "$preset" -j"$(nproc)"
 if $windows; then
-  ctest --preset windows -j2
+  ctest --preset windows
 fi
