@@ -2,16 +2,14 @@
 # own toolchain file comes first and chain-loads ours; it points CMake at the Qt prefix and takes
 # the host tools (moc, rcc, uic) from Debian's qt6-base-dev under /usr.
 #
-# The Qt prefix is the cache variable or environment variable SPIELTAFEL_QT_MINGW, otherwise the
-# folder skripte/windows.sh unpacks into build/.
-if(NOT SPIELTAFEL_QT_MINGW)
-  if(DEFINED ENV{SPIELTAFEL_QT_MINGW} AND NOT "$ENV{SPIELTAFEL_QT_MINGW}" STREQUAL "")
-    set(SPIELTAFEL_QT_MINGW "$ENV{SPIELTAFEL_QT_MINGW}")
-  else()
-    get_filename_component(SPIELTAFEL_QT_MINGW "${CMAKE_CURRENT_LIST_DIR}/../build/qt6-mingw-6.4.2" ABSOLUTE)
-  endif()
+# The Qt prefix is the environment variable SPIELTAFEL_QT_MINGW, else the cache variable of that
+# name, else the folder skripte/windows.sh unpacks into build/.
+if(DEFINED ENV{SPIELTAFEL_QT_MINGW} AND NOT "$ENV{SPIELTAFEL_QT_MINGW}" STREQUAL "")
+  set(SPIELTAFEL_QT_MINGW "$ENV{SPIELTAFEL_QT_MINGW}" CACHE PATH "Qt 6 for MinGW-w64 (its prefix)" FORCE)
+elseif(NOT SPIELTAFEL_QT_MINGW)
+  get_filename_component(SPIELTAFEL_QT_MINGW "${CMAKE_CURRENT_LIST_DIR}/../build/qt6-mingw-6.4.2" ABSOLUTE)
+  set(SPIELTAFEL_QT_MINGW "${SPIELTAFEL_QT_MINGW}" CACHE PATH "Qt 6 for MinGW-w64 (its prefix)")
 endif()
-set(SPIELTAFEL_QT_MINGW "${SPIELTAFEL_QT_MINGW}" CACHE PATH "Qt 6 for MinGW-w64 (its prefix)")
 # The test compilations of CMake read this file again, in a project of their own.
 set(ENV{SPIELTAFEL_QT_MINGW} "${SPIELTAFEL_QT_MINGW}")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SPIELTAFEL_QT_MINGW)

@@ -52,6 +52,10 @@ else
 fi
 
 export SPIELTAFEL_QT_MINGW=$qt
+# A build configured with another Qt is configured afresh: CMake keeps the first Qt's paths.
+if [[ -f build/windows/CMakeCache.txt ]] && ! grep -qxF "SPIELTAFEL_QT_MINGW:PATH=$qt" build/windows/CMakeCache.txt; then
+  rm -rf build/windows/CMakeCache.txt build/windows/CMakeFiles
+fi
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -f build/windows/spieltafel-*-windows-x64.zip
