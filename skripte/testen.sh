@@ -3,7 +3,7 @@
 # An argument picks the preset: release (default), debug, asan-ubsan or tsan.
 #
 # With the release preset the Windows package is built and tested too, when a Qt for MinGW is at
-# hand (see skripte/windows.sh): the zip under wine on Xvfb (the test windows_zip) and the core's
+# hand (see skripte/windows.sh): the zip under wine on Xvfb (the tests windows_zip_*) and the core's
 # and the examples' tests as Windows programs under wine (ctest --preset windows). Without that Qt
 # windows.sh says so in one line and the rest runs as ever.
 set -euo pipefail
