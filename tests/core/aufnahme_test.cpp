@@ -34,7 +34,7 @@ using test::Ordner;
 TEST(Aufnahme, TheRecordingIsPutInPlaceOnlyWhenComplete) {
     const Ordner ordner;
     const fs::path ziel = ordner.pfad / "gut.skript";
-    std::ofstream(ziel) << "die fruehere Aufnahme\n";
+    std::ofstream(ziel, std::ios::binary) << "die fruehere Aufnahme\n";
     auto uhr = std::make_shared<Aufnahmeuhr>([] { return Uhrzeit(); });
     std::string grund;
     {

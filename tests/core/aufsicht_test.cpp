@@ -1,9 +1,11 @@
 // Program code under supervision, and the lines it gets on standard error: what an exception says,
 // a fault that repeats through a drag, and a standard error that nobody reads.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,7 @@ TEST(Aufsicht, AFaultThatRepeatsThroughADragIsToldOnceWithItsCount) {
     EXPECT_EQ(gefangen(), erwartet);
 }
 
+#ifndef _WIN32
 // Standard error on a pipe that nobody reads: a line never waits for it, and what does not fit
 // while it is full is dropped and counted, the count said once the lines before it are out.
 TEST(Fehlerausgabe, APipeNobodyReadsHoldsUpNoWriterAndDroppedLinesAreCounted) {
@@ -157,6 +160,7 @@ TEST(Fehlerausgabe, APipeNobodyReadsHoldsUpNoWriterAndDroppedLinesAreCounted) {
     EXPECT_LT(zeilen, anzahl) << "the pipe and the queue hold all the lines: no line was dropped";
     EXPECT_EQ(rest, "spieltafel: " + std::to_string(anzahl - zeilen) + hinweis);
 }
+#endif
 
 }  // namespace
 }  // namespace spieltafel

@@ -227,7 +227,7 @@ TEST(Wurf, ThePressIsConvertedAtTheZoomOfThePress) {
     gesten.Bewegt({300, 300, N, L});
     gesten.Losgelassen({300, 300, L, N}, 800, 1000);
     EXPECT_EQ(empfaenger->fragen, (std::vector<std::string>{"A stift 100 100", "L stift 100 100"}));
-    EXPECT_EQ(std::make_pair(stift->GetX(), stift->GetY()), std::make_pair(146L, 146L));
+    EXPECT_EQ(std::make_pair(stift->GetX(), stift->GetY()), std::make_pair(std::int64_t{146}, std::int64_t{146}));
     ASSERT_FALSE(spur.empty());
     EXPECT_EQ(spur.front(),
               "drag step at 150,150 (pressed at 104,104): grabs \"stift\", MitMausAngeklickt -> true, at 100,100, "

@@ -71,7 +71,10 @@ TEST(Stress, ProgramThreadPlacesWhileTheGuiSideDragsZoomsAndDraws) {
         for (int i = 0; i < figuren; ++i) {
             brett.NeuesRechteck(i % 390, (i * 7) % 490, 5, 5);
             if (i % (figuren / ziehbare) == 0) {
-                brett.NeuerKreisInteraktiv(posten, "k" + std::to_string(i), (i * 3) % 380, (i * 11) % 480, 10);
+                // Appended rather than "k" + ...: MinGW's GCC 12 warns falsely about that operator.
+                std::string name = "k";
+                name += std::to_string(i);
+                brett.NeuerKreisInteraktiv(posten, name, (i * 3) % 380, (i * 11) % 480, 10);
             }
         }
     });

@@ -6,8 +6,9 @@
 //   bildschirm_wine.exe <device rows> <dpi> <logical rows> <scale setting>
 //
 // A program without a manifest starts DPI-unaware on Windows; wine instead starts every process
-// per-monitor aware. Each thread here therefore makes itself unaware first, and wine then answers
-// as Windows does: logical pixels from GetSystemMetrics and 96 dpi from every DPI query.
+// per-monitor aware, as Windows starts one whose manifest says so. Each thread here but one makes
+// itself unaware first, and wine then answers as Windows does: logical pixels from GetSystemMetrics
+// and 96 dpi from every DPI query. The one thread that stays aware must read the same metrics.
 //
 // Prints each value and one line per failed check; the exit status is 0 only if all checks pass.
 
@@ -88,13 +89,16 @@ int main(int argc, char** argv) {
     const int prozessVorher = bewusstseinDesProzesses();
     pruefe(werdeUnbewusst(), "the thread cannot be made DPI-unaware");
 
-    // Several threads make the first call together: the bindings are resolved once and all agree.
+    // Several threads make the first call together: the bindings are resolved once and all agree,
+    // also the first thread, which keeps the awareness the process started with.
     std::vector<Bildschirmmasse> gelesen(4);
     {
         std::vector<std::thread> threads;
-        for (auto& masse : gelesen) {
-            threads.emplace_back([&masse] {
-                werdeUnbewusst();
+        for (std::size_t i = 0; i < gelesen.size(); ++i) {
+            threads.emplace_back([&masse = gelesen[i], i] {
+                if (i > 0) {
+                    werdeUnbewusst();
+                }
                 masse = spieltafel::plattform::LeseBildschirm();
             });
         }

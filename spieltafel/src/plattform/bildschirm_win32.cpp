@@ -1,8 +1,9 @@
 // Screen metrics on Windows, read before the GUI toolkit exists.
 //
-// The process declares no DPI awareness of its own: no manifest entry, no call. GetSystemMetrics
-// therefore answers in logical pixels, device pixels divided by the system's display scale, and
-// the board's scale setting is the ratio of that height to the device height of display 0. Qt makes
+// The process declares no DPI awareness of its own: no manifest entry, no call. GetSystemMetrics,
+// asked from a thread that is DPI-unaware for the call, answers in logical pixels, device pixels
+// divided by the system's display scale, and the board's scale setting is the ratio of that height
+// to the device height of display 0. Qt makes
 // the process per-monitor DPI aware later, when the application object sets up its Windows
 // platform integration, before the first window is created; from then on GetSystemMetrics would
 // answer in device pixels. Nothing here may change the process's awareness, or the toolkit's own
@@ -64,6 +65,7 @@ constinit Dllfunktion<std::uintptr_t(WINAPI*)(std::uintptr_t)> getSystemMetricsB
 
 // DPI_AWARENESS_CONTEXT and its values, which older SDK headers do not declare.
 using Dpikontext = HANDLE;
+const Dpikontext unbewusst = reinterpret_cast<Dpikontext>(static_cast<std::intptr_t>(-1));
 const Dpikontext proMonitorBewusstV2 = reinterpret_cast<Dpikontext>(static_cast<std::intptr_t>(-4));
 const Dpikontext proMonitorBewusst = reinterpret_cast<Dpikontext>(static_cast<std::intptr_t>(-3));
 constexpr int effektiveDpi = 0;  // MDT_EFFECTIVE_DPI
@@ -110,36 +112,47 @@ std::int64_t leseHoeheVonAnzeigeNull() {
     return HoeheVonAnzeigeNull(antwort);
 }
 
-// For the lifetime of this object the calling thread is per-monitor DPI aware.
+// For the lifetime of this object the calling thread has the first of the given DPI awareness
+// contexts that this Windows accepts.
 //
 // A DPI-unaware thread is told 96 dpi by every DPI query, whatever the monitor is set to, so the
-// monitor's own scale can only be read from an aware thread. Only this thread's awareness changes,
-// and only until the destructor restores it; the process's default awareness stays undeclared.
-// Where the call does not exist (before Windows 10 1607) the readings stay at 96 dpi.
-class ProMonitorBewusst {
+// monitor's own scale can only be read from an aware thread; and only an unaware thread is told
+// logical pixels by GetSystemMetrics. Only this thread's awareness changes, and only until the
+// destructor restores it; the process's default awareness stays undeclared. Where the call does
+// not exist (before Windows 10 1607) the thread keeps the process's default.
+class Dpibewusstsein {
 public:
-    ProMonitorBewusst() {
+    Dpibewusstsein(Dpikontext erste, Dpikontext zweite) {
         if (const auto setzen = setThreadDpiAwarenessContext.Adresse()) {
-            vorher_ = setzen(proMonitorBewusstV2);
+            vorher_ = setzen(erste);
             if (vorher_ == nullptr) {
-                vorher_ = setzen(proMonitorBewusst);  // Windows 10 1607, before the second version
+                vorher_ = setzen(zweite);
             }
         }
     }
-    ~ProMonitorBewusst() {
+    ~Dpibewusstsein() {
         if (vorher_ != nullptr) {
             setThreadDpiAwarenessContext.Adresse()(vorher_);
         }
     }
-    ProMonitorBewusst(const ProMonitorBewusst&) = delete;
-    ProMonitorBewusst& operator=(const ProMonitorBewusst&) = delete;
+    Dpibewusstsein(const Dpibewusstsein&) = delete;
+    Dpibewusstsein& operator=(const Dpibewusstsein&) = delete;
 
 private:
     Dpikontext vorher_ = nullptr;
 };
 
+// The height of the screen in logical pixels. A process starts DPI-unaware on Windows when nothing
+// declares its awareness, but one whose manifest declares it starts aware, and under wine every
+// process does; the thread is made unaware for the one call, so the answer is the same in each.
+std::int64_t leseLogischeHoehe() {
+    const Dpibewusstsein unbewusstFuerDieAbfrage(unbewusst, unbewusst);
+    return getSystemMetrics(SM_CYSCREEN);
+}
+
 double leseMonitorSkala() {
-    const ProMonitorBewusst bewusst;
+    // Windows 10 1607 knows only the first version of per-monitor awareness.
+    const Dpibewusstsein bewusst(proMonitorBewusstV2, proMonitorBewusst);
     std::optional<unsigned> monitorDpi;
     if (const auto dpiAbfrage = getDpiForMonitor.Adresse()) {
         const HMONITOR primaer = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
@@ -163,9 +176,7 @@ double leseMonitorSkala() {
 
 Bildschirmmasse LeseBildschirm() {
     Bildschirmmasse masse;
-    // The two heights are read first, while the thread still has the process's unaware default:
-    // GetSystemMetrics must answer in logical pixels.
-    masse.logischeHoehe = getSystemMetrics(SM_CYSCREEN);
+    masse.logischeHoehe = leseLogischeHoehe();
     masse.geraeteHoehe = leseHoeheVonAnzeigeNull();
     masse.monitorSkala = leseMonitorSkala();
     return masse;

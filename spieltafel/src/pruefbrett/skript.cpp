@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -76,7 +77,13 @@ bool ganzzahl(const std::string& text, std::int64_t& wert) {
 bool leseSkript(const std::string& pfad, std::string& text, std::string& grund) {
     std::FILE* datei = std::fopen(pfad.c_str(), "rb");
     if (datei == nullptr) {
-        grund = std::string("cannot read the script: ") + std::strerror(errno);
+        int nummer = errno;
+        // Windows refuses to open a folder as "permission denied"; the line says what it is.
+        std::error_code egal;
+        if (std::filesystem::is_directory(pfad, egal)) {
+            nummer = EISDIR;
+        }
+        grund = std::string("cannot read the script: ") + std::strerror(nummer);
         return false;
     }
     char stueck[65536];
@@ -404,9 +411,9 @@ private:
         } else if (was == "bild") {
             if (!zelle(z, 1, x, y)) return;
             std::string datei = textNach(z.rest, 3);
-            if (!datei.empty() && datei.front() != '/') {
-                const std::size_t schnitt = pfad.find_last_of('/');
-                if (schnitt != std::string::npos) datei = pfad.substr(0, schnitt + 1) + datei;
+            // The script's folder by the system's own rules: on Windows a backslash parts a path too.
+            if (!datei.empty() && std::filesystem::path(datei).is_relative()) {
+                datei = (std::filesystem::path(pfad).parent_path() / datei).string();
             }
             int breite = 0;
             int hoehe = 0;

@@ -1,5 +1,9 @@
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -14,6 +18,29 @@ namespace spieltafel {
 
 namespace {
 
+// The descriptor calls, which the C runtime of Windows has under names of its own. There the pipe
+// is binary: the lines go into it as the program wrote them, and on in text mode as before.
+constexpr int ausgabe = 1;
+#ifdef _WIN32
+int rohr(int (&enden)[2]) { return _pipe(enden, 65536, _O_BINARY); }
+int kopie(int kanal) { return _dup(kanal); }
+int kopieNach(int kanal, int ziel) { return _dup2(kanal, ziel); }
+long liesAus(int kanal, char* puffer, std::size_t groesse) {
+    return _read(kanal, puffer, static_cast<unsigned>(groesse));
+}
+long schreibeIn(int kanal, const char* daten, std::size_t groesse) {
+    return _write(kanal, daten, static_cast<unsigned>(groesse));
+}
+void schliesse(int kanal) { _close(kanal); }
+#else
+int rohr(int (&enden)[2]) { return ::pipe(enden); }
+int kopie(int kanal) { return ::dup(kanal); }
+int kopieNach(int kanal, int ziel) { return ::dup2(kanal, ziel); }
+long liesAus(int kanal, char* puffer, std::size_t groesse) { return ::read(kanal, puffer, groesse); }
+long schreibeIn(int kanal, const char* daten, std::size_t groesse) { return ::write(kanal, daten, groesse); }
+void schliesse(int kanal) { ::close(kanal); }
+#endif
+
 // Standard output is turned into a pipe; a thread reads it, keeps a copy and writes everything on
 // to the descriptor it came from. To know that every byte written so far has been read, a reader
 // writes a marker into the pipe and waits until the thread has seen it.
@@ -22,16 +49,16 @@ public:
     Rohrfang() {
         std::fflush(stdout);
         int enden[2];
-        if (::pipe(enden) != 0) {
+        if (rohr(enden) != 0) {
             return;
         }
-        frueher = ::dup(STDOUT_FILENO);
-        if (frueher < 0 || ::dup2(enden[1], STDOUT_FILENO) < 0) {
-            ::close(enden[0]);
-            ::close(enden[1]);
+        frueher = kopie(ausgabe);
+        if (frueher < 0 || kopieNach(enden[1], ausgabe) < 0) {
+            schliesse(enden[0]);
+            schliesse(enden[1]);
             return;
         }
-        ::close(enden[1]);
+        schliesse(enden[1]);
         lesen = enden[0];
         leser = std::thread([this] { lies(); });
     }
@@ -43,10 +70,10 @@ public:
         std::fflush(stdout);
         // Standard output goes back where it was; the pipe's last writer is gone, and the thread
         // reads to its end.
-        ::dup2(frueher, STDOUT_FILENO);
+        kopieNach(frueher, ausgabe);
         leser.join();
-        ::close(lesen);
-        ::close(frueher);
+        schliesse(lesen);
+        schliesse(frueher);
     }
 
     std::vector<std::string> Zeilen() override {
@@ -59,7 +86,7 @@ public:
         const std::string marke = markenAnfang + std::to_string(nummer) + markenEnde;
         lock.unlock();
         // A write of fewer bytes than the pipe's atomic size is never split by other writers.
-        if (::write(STDOUT_FILENO, marke.data(), marke.size()) != static_cast<ssize_t>(marke.size())) {
+        if (schreibeIn(ausgabe, marke.data(), marke.size()) != static_cast<long>(marke.size())) {
             return zeilen();
         }
         lock.lock();
@@ -101,7 +128,7 @@ private:
         std::string rest;
         char puffer[4096];
         for (;;) {
-            const ssize_t n = ::read(lesen, puffer, sizeof puffer);
+            const long n = liesAus(lesen, puffer, sizeof puffer);
             if (n <= 0) {
                 break;
             }
@@ -131,7 +158,7 @@ private:
             }
             if (!weiter.empty()) {
                 // Where the output went before may be closed; the copy is what matters here.
-                [[maybe_unused]] const ssize_t geschrieben = ::write(frueher, weiter.data(), weiter.size());
+                [[maybe_unused]] const long geschrieben = schreibeIn(frueher, weiter.data(), weiter.size());
             }
             const Halter lock(sperre);
             text += weiter;
