@@ -56,6 +56,7 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
     zugweg = Zugweg::Fuer(*this, [this](QPoint ort) { bewegeKurz(ort); });
+    bildweg = Bildweg::Fuer(*this, [this](const QRect& region) { freigelegt(region); });
 }
 
 BrettAnsicht::~BrettAnsicht() {
@@ -110,8 +111,35 @@ void BrettAnsicht::ticke() {
     auszustellen = {};
     // Painted now, not at the next pass of the loop: the picture reaches the screen before this
     // thread turns to anything else.
-    repaint(region);
+    if (eigenesFenster) {
+        bildweg->Zeige(bild, region);
+    } else {
+        repaint(region);
+    }
     letztesBild = std::chrono::steady_clock::now();
+}
+
+void BrettAnsicht::lege() {
+    const bool vorher = eigenesFenster;
+    eigenesFenster = bildweg && bildweg->Lege();
+    if (vorher && !eigenesFenster) {
+        update();
+    }
+}
+
+void BrettAnsicht::freigelegt(const QRect& region) {
+    // A picture of the wrong size is built first, and what the build rewrote goes with the lost
+    // region, so that the window shows one picture throughout. A stale picture is shown as it is:
+    // its update follows as any other.
+    if (bild.size() != geraetegroesse()) {
+        auszustellen |= BaueBildWennNoetig();
+    }
+    bildweg->Zeige(bild, region | auszustellen);
+    auszustellen = {};
+    letztesBild = std::chrono::steady_clock::now();
+    if (veraltet.load() || ganzNeu) {
+        zeichneBald();
+    }
 }
 
 void BrettAnsicht::zeigeAn(const QRect& region) {
@@ -130,7 +158,11 @@ const QImage& BrettAnsicht::Bild() {
 void BrettAnsicht::Veralten() {
     ganzNeu = true;
     veraltet.store(true);
-    update();
+    if (eigenesFenster) {
+        zeichneBald();
+    } else {
+        update();
+    }
 }
 
 QSize BrettAnsicht::geraetegroesse() const {
@@ -171,6 +203,10 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
+    // The board's own window covers what the toolkit would paint here.
+    if (eigenesFenster) {
+        return;
+    }
     // A paint of the whole board brings the picture up to date itself. A paint of a part shows the
     // picture as the last frame built it: what one build changed is painted in one go, so the
     // screen never shows a change in part (a text's new glyphs beside its old ones, a figure's
@@ -196,6 +232,20 @@ void BrettAnsicht::resizeEvent(QResizeEvent* e) {
     ganzNeu = true;
     eingabe.SetzeGroesse(width(), height());
     QWidget::resizeEvent(e);
+    lege();
+    if (eigenesFenster) {
+        zeichneBald();
+    }
+}
+
+void BrettAnsicht::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    lege();
+}
+
+void BrettAnsicht::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    lege();
 }
 
 void BrettAnsicht::mousePressEvent(QMouseEvent* e) {

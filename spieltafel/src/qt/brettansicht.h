@@ -14,6 +14,7 @@
 #include <spieltafel/malflaeche.h>
 
 #include "bild.h"
+#include "bildweg.h"
 #include "eingabe.h"
 #include "zugweg.h"
 #include "zustellung.h"
@@ -51,6 +52,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -68,6 +71,10 @@ private:
     void ticke();
     // The screen's refresh interval.
     [[nodiscard]] std::chrono::steady_clock::duration bildabstand() const;
+    // Lays the board's own window over the board region, where it has one.
+    void lege();
+    // Shows a region of the board's own window again, whose contents were lost.
+    void freigelegt(const QRect& region);
     // Paints the region with the next frame.
     void zeigeAn(const QRect& region);
     // The view's size in device pixels, the picture's size.
@@ -101,6 +108,10 @@ private:
     // repeats that one before a release or press, as it did not see it.
     std::unique_ptr<Zugweg> zugweg;
     std::optional<Zeigerknopf> kurzerZug;
+    // The short way for the pictures, where there is one, and whether the board's own window shows
+    // them now (else the toolkit paints them).
+    std::unique_ptr<Bildweg> bildweg;
+    bool eigenesFenster = false;
     // The last key release the board heard, to tell a repeat the toolkit did not mark.
     struct Freigabe {
         int taste = 0;
