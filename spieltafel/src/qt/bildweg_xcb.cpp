@@ -79,6 +79,7 @@ public:
                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, werte);
             xcb_flush(verbindung);
             gelegt = ort;
+            nimmGelesene();
         }
         return true;
     }
@@ -118,6 +119,7 @@ public:
                           static_cast<std::uint32_t>(zeilenlaenge * static_cast<std::size_t>(zeilen)), daten);
         }
         xcb_flush(verbindung);
+        nimmGelesene();
         // A big picture leaves a big buffer behind: it goes.
         if (puffer.capacity() > (std::size_t{1} << 16)) {
             std::vector<std::uint8_t>().swap(puffer);
@@ -155,13 +157,40 @@ private:
         elternfenster = eltern;
         gelegt = ort;
         // The check above may have read events that the notifier will not announce.
-        leseEreignisse();
+        nimmGelesene();
         return true;
     }
 
+    // The socket has data: the events it brought, and any read before.
     void leseEreignisse() {
-        QRect verloren;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(verbindung)) {
+        sammle(xcb_poll_for_event);
+        if (xcb_connection_has_error(verbindung) != 0) {
+            // The server went away: the toolkit will end the program; nothing more is read here.
+            melder->setEnabled(false);
+            return;
+        }
+        liefere();
+    }
+
+    // A request may read what the server sent meanwhile while it waits to write (a big picture
+    // does): those events wait in the connection's queue, and the socket will not announce them.
+    // They are taken after every request and handed on from the event loop.
+    void nimmGelesene() {
+        sammle(xcb_poll_for_queued_event);
+        if (!verloren.isEmpty() && !geplant) {
+            geplant = true;
+            QMetaObject::invokeMethod(
+                &brett,
+                [this] {
+                    geplant = false;
+                    liefere();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    void sammle(xcb_generic_event_t* (*naechstes)(xcb_connection_t*)) {
+        while (xcb_generic_event_t* e = naechstes(verbindung)) {
             if ((e->response_type & 0x7f) == XCB_EXPOSE) {
                 const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
                 if (x->window == fenster) {
@@ -170,16 +199,16 @@ private:
             }
             std::free(e);
         }
-        if (xcb_connection_has_error(verbindung) != 0) {
-            // The server went away: the toolkit will end the program; nothing more is read here.
-            melder->setEnabled(false);
+    }
+
+    void liefere() {
+        if (verloren.isEmpty()) {
             return;
         }
-        if (!verloren.isEmpty()) {
-            const qreal v = brett.windowHandle() != nullptr ? brett.windowHandle()->devicePixelRatio() : 1;
-            freigelegt(QRectF(verloren.x() / v, verloren.y() / v, verloren.width() / v, verloren.height() / v)
-                           .toAlignedRect());
-        }
+        const QRect r = verloren;
+        verloren = {};
+        const qreal v = brett.windowHandle() != nullptr ? brett.windowHandle()->devicePixelRatio() : 1;
+        freigelegt(QRectF(r.x() / v, r.y() / v, r.width() / v, r.height() / v).toAlignedRect());
     }
 
     QWidget& brett;
@@ -195,6 +224,9 @@ private:
     xcb_gcontext_t grafik = 0;
     QRect gelegt;
     bool kaputt = false;
+    // The window's lost regions not yet shown again, and whether the event loop will show them.
+    QRect verloren;
+    bool geplant = false;
     std::vector<std::uint8_t> puffer;
 };
 
