@@ -96,9 +96,10 @@ public:
             return;
         }
         const auto zeilenlaenge = static_cast<std::size_t>(kasten.width()) * 4;
-        // As many rows a request as fit under the server's limit, less the request's own header.
-        const int zeilenJeAnfrage = static_cast<int>(
-            std::max<std::size_t>(1, std::min<std::size_t>(groessteAnfrage - 64, 4 << 20) / zeilenlaenge));
+        // As many rows a request as fit under the server's limit, less the request's own header: with
+        // big requests (any server of today) a whole picture goes in one, so that the screen never
+        // shows a part of it.
+        const int zeilenJeAnfrage = static_cast<int>(std::max<std::size_t>(1, (groessteAnfrage - 64) / zeilenlaenge));
         const bool ganzeZeilen = kasten.x() == 0 && kasten.width() == bild.width() &&
                                  static_cast<std::size_t>(bild.bytesPerLine()) == zeilenlaenge;
         for (int y = kasten.top(); y <= kasten.bottom(); y += zeilenJeAnfrage) {
