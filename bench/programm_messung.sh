@@ -220,11 +220,15 @@ echo "3. a key press to its picture (a ball moved by Right and Left; game and Tk
 vergleiche key first_p50_us cpu_per_step_us "$taktball" tasten -- python3 "$wurzel/bench/tk_takt.py" --tasten -- --keys 100
 echo "  medians: $(median <<<"${spiel_werte[*]}") us against $(median <<<"${peer_werte[*]}") us," \
      "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.0)"
-echo "3. start to the first picture (the game and the least Qt Widgets program):"
+echo "3. start to the first picture (the game and the least Qt Widgets program with the same window):"
 vergleiche start first_picture_ms rss_kb_1s "$spiel" -- "$qt_leer" --
 echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
      "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.2);" \
      "the game's resident memory 1 s after it: $(median <<<"${spiel_cpu[*]}") kB (target at most 40960)"
+echo "3. the same against that program without its control row (no text, so none of the toolkit's font set-up):"
+vergleiche start first_picture_ms "" "$spiel" -- "$qt_leer" ohne-zeile --
+echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}")"
 
 echo "4. pacing: a ball moved every Pause(20) against Tk's after(20), 5 s each (interval sd in ms):"
 vergleiche pace sd_ms mean_ms "$taktball" -- python3 "$wurzel/bench/tk_takt.py" -- --secs 5
