@@ -3,7 +3,10 @@
 # memory, CPU while idle with the stopwatch running, and CPU per 1,000 real drag steps; then, with
 # the drag harness in ../shared/ziehmessung (drive.sh), the game's CPU per 1,000 drag steps against
 # the peer program on Tk's canvas and against the game on a board with 100,000 more figures, each
-# measured interleaved, ZIEH_LAEUFE times (default 5), and compared by their medians.
+# measured interleaved, ZIEH_LAEUFE times (default 5), and compared by their medians; then, with
+# that harness's latharn, what a player sees against peers: move to picture in a drag and CPU a step
+# (against Tk), key press to picture (Tk), start to first picture (the least Qt program), frame
+# pacing of a loop on Pause and on Takt (Tk's after), and the memory a plain figure takes.
 # Usage: bench/programm_messung.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +51,7 @@ sleep 10
 nachher=$(cpu_ns "$spielpid"); gui_nachher=$(gui_ns "$spielpid"); w_nachher=$(wecker "$spielpid")
 awk -v t=$((nachher - vorher)) 'BEGIN { printf "idle with the stopwatch running: %.3f %% of one core over 10 s\n", 100 * t / 1e9 / 10 }'
 awk -v g=$((gui_nachher - gui_vorher)) -v w=$((w_nachher - w_vorher)) 'BEGIN {
-  printf "  the GUI thread: %.3f %% of one core, %.1f voluntary context switches a second\n", 100 * g / 1e9 / 10, w / 10 }'
+  printf "  the GUI thread: %.3f %% of one core, %.1f voluntary context switches a second (target at most 1; the seconds label is one)\n", 100 * g / 1e9 / 10, w / 10 }'
 
 # 1,000 drag steps of the ball, one pixel each, back and forth, in one xdotool run. A short pause
 # after each move keeps the moves apart, so that each one is a step of its own (the toolkit merges
@@ -108,6 +111,8 @@ fehler=$(mktemp)
 trap '[[ -n $spielpid ]] && kill "$spielpid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -f "$fehler"' EXIT
 ziehe() {
   local zeile
+  # A display free now: other programs on the machine take numbers too, between two runs.
+  while [[ -e /tmp/.X$frei-lock || -e /tmp/.X11-unix/X$frei ]]; do frei=$((frei + 1)); done
   if ! zeile=$(DRIVE_DISPLAY=:$frei "$harness/drive.sh" 2000 -- "$@" 2>"$fehler"); then
     echo "  drive.sh failed for $*: $(grep error "$fehler" | tail -1)" >&2
     echo "n/a n/a"
@@ -145,3 +150,100 @@ if [[ -x $figurenspiel ]]; then
   mz=$(median <<<"${zwei[*]}"); mv=$(median <<<"${viele[*]}")
   echo "  medians: $mz and $mv: with / without = $(verhaeltnis "$mv" "$mz") (target at most 2)"
 fi
+
+# ---- What a player sees, measured from outside: latharn, beside drive.sh -------------------------
+# latharn starts a program, watches the X server's damage reports for the board and drives it with
+# XTest (its head comment says how each mode measures). Each figure is taken in interleaved runs of
+# the game's side and its peer, and the ratio is the median of the runs' ratios: a ratio from one run
+# holds where absolute figures move with the machine's load.
+if [[ ! -f $harness/latharn.c ]]; then
+  echo "latency, pacing, start-up: skipped, no latharn.c beside drive.sh"
+  exit 0
+fi
+taktball=$bau/bench/taktball
+qt_leer=$bau/bench/qt_leer
+werkstatt=$(mktemp -d)
+trap '[[ -n $spielpid ]] && kill "$spielpid" 2>/dev/null; kill "$xvfb" 2>/dev/null; [[ -n ${latx:-} ]] && kill "$latx" 2>/dev/null; rm -rf "$fehler" "$werkstatt"' EXIT
+gcc -O2 -o "$werkstatt/latharn" "$harness/latharn.c" -lX11 -lXext -lXdamage -lXtst -lm
+latanzeige=$((frei + 1))
+while [[ -e /tmp/.X$latanzeige-lock || -e /tmp/.X11-unix/X$latanzeige ]]; do latanzeige=$((latanzeige + 1)); done
+Xvfb ":$latanzeige" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+latx=$!
+for _ in $(seq 100); do DISPLAY=:$latanzeige xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+echo "load before the measurements: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# One latharn run: its key=value line, or nothing when it failed (told on stderr).
+lat() {
+  local zeile
+  if ! zeile=$(DISPLAY=:$latanzeige "$werkstatt/latharn" "$@" 2>"$fehler"); then
+    echo "  latharn failed for $*: $(tail -1 "$fehler")" >&2
+    return 0
+  fi
+  echo "$zeile"
+}
+feld() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p"; }
+# Median of a list of per-run ratios a/b, given as "a1 a2 ..." and "b1 b2 ...".
+verhaeltnisse() {
+  python3 - "$1" "$2" <<'PY'
+import statistics, sys
+a, b = ([float(x) for x in s.split() if x not in ("", "n/a")] for s in sys.argv[1:3])
+r = [x / y for x, y in zip(a, b) if y > 0]
+print(f"{statistics.median(r):.2f}" if r else "n/a")
+PY
+}
+# Runs "MODE ARGS" on the game's side and on the peer, laeufe times interleaved, and prints each
+# run's FIELD for both; sets spiel_werte and peer_werte (and spiel_cpu, peer_cpu for CPUFELD).
+vergleiche() {
+  local modus=$1 feldname=$2 cpufeld=$3; shift 3
+  local -a seite=() gegen=()
+  while [[ $1 != -- ]]; do seite+=("$1"); shift; done; shift
+  while [[ $1 != -- ]]; do gegen+=("$1"); shift; done; shift
+  spiel_werte=() peer_werte=() spiel_cpu=() peer_cpu=()
+  local a b
+  for lauf in $(seq "$laeufe"); do
+    a=$(lat "$modus" "$@" -- "${seite[@]}")
+    b=$(lat "$modus" "$@" -- "${gegen[@]//@LAUF@/$lauf}")
+    spiel_werte+=("$(feld "$feldname" <<<"$a")") peer_werte+=("$(feld "$feldname" <<<"$b")")
+    if [[ -n $cpufeld ]]; then spiel_cpu+=("$(feld "$cpufeld" <<<"$a")") peer_cpu+=("$(feld "$cpufeld" <<<"$b")"); fi
+    echo "  run $lauf: $feldname ${spiel_werte[-1]:-n/a} against ${peer_werte[-1]:-n/a}${cpufeld:+; $cpufeld ${spiel_cpu[-1]:-n/a} against ${peer_cpu[-1]:-n/a}}"
+  done
+}
+
+echo "1, 2. a drag under way, each move 2 ms after the last picture ($laeufe interleaved runs, game and Tk):"
+vergleiche drag first_p50_us cpu_per_step_us "$spiel" -- python3 "$harness/tk_ball.py" --seed @LAUF@ -- --gap 2
+echo "  medians: move to picture $(median <<<"${spiel_werte[*]}") us against $(median <<<"${peer_werte[*]}") us," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.0);" \
+     "CPU a step $(median <<<"${spiel_cpu[*]}") us against $(median <<<"${peer_cpu[*]}") us," \
+     "ratio $(verhaeltnisse "${spiel_cpu[*]}" "${peer_cpu[*]}") (target at most 0.5)"
+
+echo "3. a key press to its picture (a ball moved by Right and Left; game and Tk):"
+vergleiche key first_p50_us cpu_per_step_us "$taktball" tasten -- python3 "$wurzel/bench/tk_takt.py" --tasten -- --keys 100
+echo "  medians: $(median <<<"${spiel_werte[*]}") us against $(median <<<"${peer_werte[*]}") us," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.0)"
+echo "3. start to the first picture (the game and the least Qt Widgets program with the same window):"
+vergleiche start first_picture_ms rss_kb_1s "$spiel" -- "$qt_leer" --
+echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.2);" \
+     "the game's resident memory 1 s after it: $(median <<<"${spiel_cpu[*]}") kB (target at most 40960)"
+echo "3. the same against that program without its control row (no text, so none of the toolkit's font set-up):"
+vergleiche start first_picture_ms "" "$spiel" -- "$qt_leer" ohne-zeile --
+echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}")"
+
+echo "4. pacing: a ball moved every Pause(20) against Tk's after(20), 5 s each (interval sd in ms):"
+vergleiche pace sd_ms mean_ms "$taktball" -- python3 "$wurzel/bench/tk_takt.py" -- --secs 5
+echo "  medians: sd $(median <<<"${spiel_werte[*]}") against $(median <<<"${peer_werte[*]}")," \
+     "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.0);" \
+     "mean interval $(median <<<"${spiel_cpu[*]}") against $(median <<<"${peer_cpu[*]}")"
+echo "4. pacing: the same loop with Takt(20) (mean interval and sd in ms; the period is 20.000):"
+takt_mittel=() takt_sd=()
+for lauf in $(seq "$laeufe"); do
+  z=$(lat pace --secs 5 -- "$taktball" takt)
+  takt_mittel+=("$(feld mean_ms <<<"$z")") takt_sd+=("$(feld sd_ms <<<"$z")")
+done
+echo "  medians: mean $(median <<<"${takt_mittel[*]}"), sd $(median <<<"${takt_sd[*]}") (runs: ${takt_mittel[*]})"
+
+echo "5. memory per plain figure at 1,000,000 figures (resident memory 1 s after the game is ready):"
+mit=$(lat start --want Ball --timeout 120 -- "$figurenspiel" 1000000 | feld rss_kb_1s)
+ohne=$(lat start --want Ball -- "$figurenspiel" 0 | feld rss_kb_1s)
+awk -v m="$mit" -v o="$ohne" 'BEGIN { if (m > 0 && o > 0) printf "  %d kB with them, %d kB without: %.0f bytes a figure\n", m, o, (m - o) * 1024 / 1e6; else print "  n/a" }'

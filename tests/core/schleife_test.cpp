@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <spieltafel/pruefbrett.h>
 #include <spieltafel/spieltafel.h>
 
 #include "brettseite.h"
@@ -32,6 +33,28 @@ TEST(Pause, ReturnsAtOnceForNothingAndWhenTheBoardCloses) {
     spiel.join();
     EXPECT_FALSE(brett.Offen());
     brett.Pause(1000000);  // after closing: at once
+}
+
+// A loop whose steps take their own time (a pause here, on the clock the test owns) still ends its
+// periods on the grid that its first Takt began; a step longer than a period skips the ends it
+// missed.
+TEST(Takt, TheLoopsOwnWorkDoesNotStretchThePeriod) {
+    const std::vector<std::int64_t> arbeit = {7, 0, 19, 45, 7, 3};
+    std::vector<std::int64_t> enden;
+    Pruefbrett pruef([&](Spieltafel& brett) {
+        brett.StarteUhr();
+        for (const std::int64_t ms : arbeit) {
+            brett.Pause(ms);
+            brett.Takt(20);
+            enden.push_back(brett.LeseUhr());
+        }
+        brett.Takt(0);
+        brett.Takt(-3);
+        enden.push_back(brett.LeseUhr());
+    });
+    pruef.Vergehen(200);
+    // The first period is counted from the first call, after the first step's 7 ms.
+    EXPECT_EQ(enden, (std::vector<std::int64_t>{27, 47, 67, 127, 147, 167, 167}));
 }
 
 TEST(LeseUhr, ZeroBeforeAStartThenTheRunningCountThenTheCountAtTheStop) {

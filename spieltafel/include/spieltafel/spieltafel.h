@@ -124,6 +124,9 @@ public:
 
     /// Waits ms milliseconds (none for 0 or less); returns at once when the window closes.
     void Pause(std::int64_t ms);
+    /// Waits until the next end of a period of ms milliseconds counted from the last Takt's end (from now the first
+    /// time), so that a loop's own work does not stretch its period.
+    void Takt(std::int64_t ms);
     /// Whether the window is still open: a game's loop runs `while (brett.Offen())`.
     [[nodiscard]] bool Offen() const noexcept { return offen.load(std::memory_order_acquire); }
     /// Whether the key with this name ("Left", "A", "Space", ...) is held down now; a name that no
@@ -216,6 +219,10 @@ private:
 
     // Held while the zoom rule reads the zoom and sets the new one, so that two changes from two
     // threads never both start from the same zoom.
+    // Where the last Takt ended: the next period is counted from it. Taken alone.
+    detail::Sperre taktSperre;
+    std::optional<Uhrzeit> taktEnde SPIELTAFEL_GUARDED_BY(taktSperre);
+
     mutable detail::Sperre zoomSperre SPIELTAFEL_ACQUIRED_AFTER(bindung) SPIELTAFEL_ACQUIRED_BEFORE(Malflaeche::sperre);
     // The zoom change waiting to be shown on the window's thread: however many changes come while
     // one waits, the window's thread is handed one piece of work, which shows the latest.

@@ -169,6 +169,26 @@ void Spieltafel::Pause(std::int64_t ms) {
                         std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40)));
 }
 
+void Spieltafel::Takt(std::int64_t ms) {
+    if (ms <= 0) {
+        return;
+    }
+    const auto periode = std::chrono::milliseconds(std::min<std::int64_t>(ms, std::int64_t{1} << 40));
+    const Uhrzeit jetzt = uhrwerk->Jetzt();
+    Uhrzeit bis = jetzt + periode;
+    {
+        const Halter lock(taktSperre);
+        if (taktEnde) {
+            // A loop that took longer than a period skips the ends it missed rather than hurrying
+            // to catch up: it stays on its grid of periods.
+            const std::int64_t verpasst = jetzt > *taktEnde ? (jetzt - *taktEnde) / periode : 0;
+            bis = *taktEnde + periode * (verpasst + 1);
+        }
+        taktEnde = bis;
+    }
+    uhrwerk->SchlafeBis(bis);
+}
+
 void Spieltafel::Oeffnen() noexcept { offen.store(true, std::memory_order_release); }
 
 void Spieltafel::Schliessen() {

@@ -56,6 +56,7 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
     zugweg = Zugweg::Fuer(*this, [this](QPoint ort) { bewegeKurz(ort); });
+    bildweg = Bildweg::Fuer(*this, [this](const QRect& region) { freigelegt(region); });
 }
 
 BrettAnsicht::~BrettAnsicht() {
@@ -65,55 +66,85 @@ BrettAnsicht::~BrettAnsicht() {
 
 void BrettAnsicht::Auffrischen() {
     veraltet.store(true);
-    // A running clock picks the change up with its next tick; a standing one is woken, once.
+    // A pending frame picks the change up; otherwise this thread's loop is woken, once.
     if (!taktLaeuft.load() && !angefordert.exchange(true)) {
         zustellung.Poste([this] {
             angefordert.store(false);
-            starteTakt();
+            zeichneBald();
         });
     }
 }
 
-void BrettAnsicht::starteTakt() {
+std::chrono::steady_clock::duration BrettAnsicht::bildabstand() const {
+    const QScreen* bildschirm = screen();
+    const qreal rate = bildschirm != nullptr ? bildschirm->refreshRate() : 0;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / (rate >= 24 && rate <= 500 ? rate : 60)));
+}
+
+void BrettAnsicht::zeichneBald() {
     if (bildtakt.isActive()) {
         return;
     }
-    taktLaeuft.store(true);
     const auto jetzt = std::chrono::steady_clock::now();
-    if (jetzt >= naechstesBild) {
+    // A change that comes a while after the last picture is shown at once: a drag step of a hand,
+    // a key, a game's step. One that comes right after it belongs to a burst (a fast pointer, a
+    // loop that never pauses) and waits for a frame of the screen, with all that comes meanwhile.
+    if (jetzt - letztesBild >= burstAbstand) {
         ticke();
-    } else {
-        bildtakt.start(std::chrono::ceil<std::chrono::milliseconds>(naechstesBild - jetzt));
+        return;
     }
+    taktLaeuft.store(true);
+    const auto warte = std::max<std::chrono::steady_clock::duration>(letztesBild + bildabstand() - jetzt,
+                                                                     std::chrono::milliseconds(1));
+    bildtakt.start(std::chrono::ceil<std::chrono::milliseconds>(warte));
 }
 
 void BrettAnsicht::ticke() {
+    // Cleared before the build reads the cells: a request that finds it clear posts its own call.
+    taktLaeuft.store(false);
     auszustellen |= BaueBildWennNoetig();
     if (auszustellen.isEmpty()) {
-        taktLaeuft.store(false);
-        // A request that came after the build found the clock running and woke nobody: it is
-        // seen here, as the request sees the clock stopped, whichever came first.
-        if (!veraltet.load()) {
-            return;
-        }
-        taktLaeuft.store(true);
+        return;
+    }
+    const QRect region = auszustellen;
+    auszustellen = {};
+    // Painted now, not at the next pass of the loop: the picture reaches the screen before this
+    // thread turns to anything else.
+    if (eigenesFenster) {
+        bildweg->Zeige(bild, region);
+    } else {
+        repaint(region);
+    }
+    letztesBild = std::chrono::steady_clock::now();
+}
+
+void BrettAnsicht::lege() {
+    const bool vorher = eigenesFenster;
+    eigenesFenster = bildweg && bildweg->Lege();
+    if (vorher && !eigenesFenster) {
+        update();
+    }
+}
+
+void BrettAnsicht::freigelegt(const QRect& region) {
+    // A picture of the wrong size is built first, and what the build rewrote goes with the lost
+    // region, so that the window shows one picture throughout. A stale picture is shown as it is:
+    // its update follows as any other.
+    if (bild.size() != geraetegroesse()) {
         auszustellen |= BaueBildWennNoetig();
     }
-    if (!auszustellen.isEmpty()) {
-        update(auszustellen);
-        auszustellen = {};
+    bildweg->Zeige(bild, region | auszustellen);
+    auszustellen = {};
+    letztesBild = std::chrono::steady_clock::now();
+    if (veraltet.load() || ganzNeu) {
+        zeichneBald();
     }
-    const QScreen* bildschirm = screen();
-    const qreal rate = bildschirm != nullptr ? bildschirm->refreshRate() : 0;
-    const auto abstand = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::duration<double>(1.0 / (rate >= 24 && rate <= 500 ? rate : 60)));
-    naechstesBild = std::chrono::steady_clock::now() + abstand;
-    bildtakt.start(std::max(abstand, std::chrono::milliseconds(1)));
 }
 
 void BrettAnsicht::zeigeAn(const QRect& region) {
     auszustellen |= region;
-    starteTakt();
+    zeichneBald();
 }
 
 const QImage& BrettAnsicht::Bild() {
@@ -127,7 +158,11 @@ const QImage& BrettAnsicht::Bild() {
 void BrettAnsicht::Veralten() {
     ganzNeu = true;
     veraltet.store(true);
-    update();
+    if (eigenesFenster) {
+        zeichneBald();
+    } else {
+        update();
+    }
 }
 
 QSize BrettAnsicht::geraetegroesse() const {
@@ -168,6 +203,10 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
+    // The board's own window covers what the toolkit would paint here.
+    if (eigenesFenster) {
+        return;
+    }
     // A paint of the whole board brings the picture up to date itself. A paint of a part shows the
     // picture as the last frame built it: what one build changed is painted in one go, so the
     // screen never shows a change in part (a text's new glyphs beside its old ones, a figure's
@@ -180,7 +219,7 @@ void BrettAnsicht::paintEvent(QPaintEvent* e) {
         }
     } else if (veraltet.load() || ganzNeu) {
         QMetaObject::invokeMethod(
-            this, [this] { starteTakt(); }, Qt::QueuedConnection);
+            this, [this] { zeichneBald(); }, Qt::QueuedConnection);
     }
     QPainter maler(this);
     // Only the region asked for: a drag step repaints the box around the moving figure.
@@ -193,6 +232,20 @@ void BrettAnsicht::resizeEvent(QResizeEvent* e) {
     ganzNeu = true;
     eingabe.SetzeGroesse(width(), height());
     QWidget::resizeEvent(e);
+    lege();
+    if (eigenesFenster) {
+        zeichneBald();
+    }
+}
+
+void BrettAnsicht::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    lege();
+}
+
+void BrettAnsicht::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    lege();
 }
 
 void BrettAnsicht::mousePressEvent(QMouseEvent* e) {

@@ -14,6 +14,7 @@
 #include <spieltafel/malflaeche.h>
 
 #include "bild.h"
+#include "bildweg.h"
 #include "eingabe.h"
 #include "zugweg.h"
 #include "zustellung.h"
@@ -51,6 +52,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -62,11 +65,16 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // Starts the frame clock, with a tick at once when the last frame is a frame's time ago.
-    void starteTakt();
-    // One frame: brings the picture up to date and paints what changed since the last frame; the
-    // clock stops after a frame in which nothing changed.
+    // Shows the change at once, or with the next frame when it comes in a burst.
+    void zeichneBald();
+    // One frame: brings the picture up to date and paints what changed since the last frame.
     void ticke();
+    // The screen's refresh interval.
+    [[nodiscard]] std::chrono::steady_clock::duration bildabstand() const;
+    // Lays the board's own window over the board region, where it has one.
+    void lege();
+    // Shows a region of the board's own window again, whose contents were lost.
+    void freigelegt(const QRect& region);
     // Paints the region with the next frame.
     void zeigeAn(const QRect& region);
     // The view's size in device pixels, the picture's size.
@@ -83,14 +91,16 @@ private:
     Zustellung zustellung{this};
     // Set by a refresh request from any thread: the matrix may have changed.
     std::atomic<bool> veraltet{true};
-    // The frame clock. While it runs, each tick builds the picture and paints what changed, so
-    // a drag's hundreds of steps a second are shown once per frame of the screen and wake this
-    // thread only for the frames. While it stands, a refresh request wakes it with a posted
-    // call; angefordert keeps that to one call.
+    // When the last picture was painted. A change is painted at once unless it comes sooner than
+    // burstAbstand after it; then it waits for the frame clock, which ticks once a refresh interval
+    // after that picture, so a burst of hundreds of steps a second wakes this thread only for the
+    // frames. taktLaeuft says that a tick is pending, which sees every change; angefordert keeps
+    // the wake-ups of a standing clock to one posted call.
+    static constexpr std::chrono::milliseconds burstAbstand{2};
     std::atomic<bool> taktLaeuft{false};
     std::atomic<bool> angefordert{false};
     QTimer bildtakt;
-    std::chrono::steady_clock::time_point naechstesBild{};
+    std::chrono::steady_clock::time_point letztesBild{};
     QRect auszustellen;
     // Set on the GUI thread when the zoom or the size changed: every row must be written again.
     bool ganzNeu = true;
@@ -98,6 +108,10 @@ private:
     // repeats that one before a release or press, as it did not see it.
     std::unique_ptr<Zugweg> zugweg;
     std::optional<Zeigerknopf> kurzerZug;
+    // The short way for the pictures, where there is one, and whether the board's own window shows
+    // them now (else the toolkit paints them).
+    std::unique_ptr<Bildweg> bildweg;
+    bool eigenesFenster = false;
     // The last key release the board heard, to tell a repeat the toolkit did not mark.
     struct Freigabe {
         int taste = 0;

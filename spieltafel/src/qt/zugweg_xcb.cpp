@@ -71,7 +71,17 @@ public:
     XcbZugweg(const XcbZugweg&) = delete;
     XcbZugweg& operator=(const XcbZugweg&) = delete;
 
-    void Halte(bool h) override { haelt = h; }
+    void Halte(bool h) override {
+        haelt = h;
+        if (h) {
+            // Taken once a press rather than at every move: the board's place in its window, and
+            // whether a popup or a modal window takes the pointer's events (the toolkit then hands
+            // the board none). Nothing of this library opens either while a button holds the board,
+            // and a popup that opened would grab the pointer: its moves come for its own window.
+            versatz = brett.mapTo(brett.window(), QPoint(0, 0));
+            frei = QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr;
+        }
+    }
 
     bool nativeEventFilter(const QByteArray& typ, void* nachricht, qintptr* /*ergebnis*/) override {
         if (haelt && !wartet && typ == "xcb_generic_event_t" && nimm(nachricht)) {
@@ -88,18 +98,25 @@ private:
         if (!zug) {
             return false;
         }
-        const QWidget* fenster = brett.window();
-        const QWindow* nativ = fenster->windowHandle();
         constexpr std::uint16_t gedrueckt = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
-        if (nativ == nullptr || brett.internalWinId() != 0 || zug->fenster != fenster->internalWinId() ||
-            (zug->zustand & gedrueckt) == 0 || !zug->selberBildschirm || QApplication::activePopupWidget() != nullptr ||
-            QApplication::activeModalWidget() != nullptr) {
+        if ((zug->zustand & gedrueckt) == 0 || !zug->selberBildschirm || !frei) {
+            return false;
+        }
+        // The board's own native window, where it has one, or the window it lies in.
+        const auto eigenesFenster = brett.internalWinId();
+        const bool eigenes = eigenesFenster != 0 && zug->fenster == eigenesFenster;
+        const QWidget* fenster = brett.window();
+        if (!eigenes && (eigenesFenster != 0 || zug->fenster != fenster->internalWinId())) {
+            return false;
+        }
+        const QWindow* nativ = eigenes ? brett.windowHandle() : fenster->windowHandle();
+        if (nativ == nullptr) {
             return false;
         }
         // As the toolkit does it: the window's native pixels to its logical units, rounded to
-        // whole ones, then through the screen's coordinates to the board's.
+        // whole ones, then to the board's by the offset taken at the press.
         const QPointF imFenster = QPointF(zug->x, zug->y) * (qreal(1) / nativ->devicePixelRatio());
-        bewegt(brett.mapFromGlobal(fenster->mapToGlobal(imFenster.toPoint())));
+        bewegt(imFenster.toPoint() - (eigenes ? QPoint() : versatz));
         return true;
     }
 
@@ -108,6 +125,8 @@ private:
     QMetaObject::Connection wach;
     bool haelt = false;
     bool wartet = false;
+    QPoint versatz;
+    bool frei = false;
 };
 
 }  // namespace
