@@ -15,28 +15,12 @@
 #include <spieltafel/text.h>
 
 #include "brettblick.h"
+#include "zielwurfbild.h"
 
 namespace e2e {
 namespace {
 
-constexpr int ballradius = 10;
-constexpr int korbseite = 40;
-
 using Uhr = std::chrono::steady_clock;
-
-struct Zelle {
-    int x;
-    int y;
-    bool operator==(const Zelle&) const = default;
-};
-
-spieltafel::Matrix spielbild(Zelle korb, Zelle ball, const std::string& nachricht = {}) {
-    spieltafel::Matrix m;
-    spieltafel::Rechteck(korb.x, korb.y, korbseite, korbseite).Zeichnen(m);
-    spieltafel::Kreis(ball.x, ball.y, ballradius).Zeichnen(m);
-    if (!nachricht.empty()) spieltafel::Text(10, 15, nachricht).Zeichnen(m);
-    return m;
-}
 
 // Every cell of the figure drawn alone is black in the picture.
 bool zeigt(const Bild& bild, const spieltafel::Geo& figur) {
@@ -59,24 +43,6 @@ bool gemalt(const Bild& bild) {
     return bild.at(0, 5) == Schwarz && bild.at(spieltafel::BrettBreite - 1, 5) == Schwarz;
 }
 
-// Every corner whose 41 x 41 outline is black all round, within the basket's possible places. The
-// ball may lie on the basket; being round it never completes a second outline.
-std::vector<Zelle> suchKoerbe(const Bild& bild) {
-    const auto schwarz = [&](int x, int y) { return bild.at(x, y) == Schwarz; };
-    std::vector<Zelle> koerbe;
-    for (int y = 15; y < 400 - korbseite; ++y) {
-        for (int x = 0; x < 340 - korbseite; ++x) {
-            bool ganz = true;
-            for (int i = 0; i <= korbseite && ganz; ++i) {
-                ganz = schwarz(x + i, y) && schwarz(x + i, y + korbseite) && schwarz(x, y + i) &&
-                       schwarz(x + korbseite, y + i);
-            }
-            if (ganz) koerbe.push_back({x, y});
-        }
-    }
-    return koerbe;
-}
-
 class Spiel : public testing::Test {
 protected:
     XServer server;
@@ -95,7 +61,7 @@ protected:
         std::smatch teile;
         ASSERT_TRUE(std::regex_match(*zeile, teile, std::regex("Ball   (\\d+)   (\\d+)"))) << *zeile;
         ball = {std::stoi(teile[1]), std::stoi(teile[2])};
-        const spieltafel::Kreis kugel(ball.x, ball.y, ballradius);
+        const spieltafel::Kreis kugel(ball.x, ball.y, Ballradius);
         ASSERT_TRUE(WarteBis(
             [&] {
                 const std::optional<Fensterlage> fenster = server.SucheFenster(Fenstertitel);
@@ -113,18 +79,18 @@ protected:
 };
 
 TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
-    const std::vector<Zelle> koerbe = suchKoerbe(foto);
+    const std::vector<Zelle> koerbe = SucheKoerbe(foto);
     ASSERT_EQ(koerbe.size(), 1U) << "the basket is not one 41 x 41 outline";
     const Zelle korb = koerbe[0];
-    Vergleich v = WarteAufBild(server, spielbild(korb, ball), 1.0F);
+    Vergleich v = WarteAufBild(server, Spielbild(korb, ball), 1.0F);
     ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "the board shows more than the basket and the ball";
 
     // Pressed 3 cells right of the centre: the ball then keeps that point under the pointer, so the
     // pointer ends 3 cells right of the basket's centre. The first move, 3 cells further, grabs it;
     // each step after it waits for the ball to arrive.
-    const Zelle mitte{ball.x + ballradius, ball.y + ballradius};
+    const Zelle mitte{ball.x + Ballradius, ball.y + Ballradius};
     const Zelle griff{mitte.x + 3, mitte.y};
-    const Zelle ziel{korb.x + korbseite / 2 + 3, korb.y + korbseite / 2};
+    const Zelle ziel{korb.x + Korbseite / 2 + 3, korb.y + Korbseite / 2};
     std::vector<std::string> druecken = MausNach(brett, griff.x, griff.y);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
@@ -134,8 +100,8 @@ TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
     for (int schritt = 1; schritt <= 4; ++schritt) {
         const Zelle zeiger{griff.x + (ziel.x - griff.x) * schritt / 4, griff.y + (ziel.y - griff.y) * schritt / 4};
         maus(zeiger.x, zeiger.y);
-        const Zelle neu{zeiger.x - 3 - ballradius, zeiger.y - ballradius};
-        v = WarteAufBild(server, spielbild(korb, neu), 1.0F);
+        const Zelle neu{zeiger.x - 3 - Ballradius, zeiger.y - Ballradius};
+        v = WarteAufBild(server, Spielbild(korb, neu), 1.0F);
         ASSERT_EQ(Unterschiede(v.ist, v.soll), "")
             << "step " << schritt << ": the ball is not at " << neu.x << "," << neu.y;
     }
@@ -153,18 +119,18 @@ TEST_F(Spiel, ThePlayerSinksTheBallReadsTheTimeAndTheBallStaysPut) {
     const long long n = std::stoll(teile[1]);
     EXPECT_GE(n, ms(losgelassen - zeileGelesen) - 200);
     EXPECT_LE(n, ms(gelesen - gestartet));
-    const Zelle versenkt{korb.x + korbseite / 2 - ballradius, korb.y + korbseite / 2 - ballradius};
-    v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.0F);
+    const Zelle versenkt{korb.x + Korbseite / 2 - Ballradius, korb.y + Korbseite / 2 - Ballradius};
+    v = WarteAufBild(server, Spielbild(korb, versenkt, nachricht), 1.0F);
     EXPECT_EQ(Unterschiede(v.ist, v.soll), "");
 
     // Sunk: another drag from the ball's centre moves nothing. A wheel step toward the user after it
     // shows when the drag has been handled: the picture at 1.1 still has the ball in the basket.
-    druecken = MausNach(brett, korb.x + korbseite / 2, korb.y + korbseite / 2);
+    druecken = MausNach(brett, korb.x + Korbseite / 2, korb.y + Korbseite / 2);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
     for (int schritt = 1; schritt <= 4; ++schritt) maus(korb.x + 20 + 15 * schritt, korb.y + 20 + 10 * schritt);
     server.Xdotool({"mouseup", "1", "click", "5"});
-    v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.1F);
+    v = WarteAufBild(server, Spielbild(korb, versenkt, nachricht), 1.1F);
     EXPECT_EQ(Unterschiede(v.ist, v.soll), "") << "the sunk ball moved, or the wheel did not zoom to 1.1";
 
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
@@ -193,19 +159,19 @@ TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
             if (!lage || lage->breite < 400 || lage->hoehe < 500) return false;
             brett = *lage;
             foto = BrettFoto(server, brett);
-            return gemalt(foto) && zeigt(foto, spieltafel::Kreis(ball.x, ball.y, ballradius));
+            return gemalt(foto) && zeigt(foto, spieltafel::Kreis(ball.x, ball.y, Ballradius));
         },
         10s));
-    const std::vector<Zelle> koerbe = suchKoerbe(foto);
+    const std::vector<Zelle> koerbe = SucheKoerbe(foto);
     ASSERT_EQ(koerbe.size(), 1U);
     const Zelle korb = koerbe[0];
 
     // A throw grabbed at the ball's centre with a pause in it, a wheel step out and back, and a throw
     // after the sinking.
-    std::vector<std::string> druecken = MausNach(brett, ball.x + ballradius, ball.y + ballradius);
+    std::vector<std::string> druecken = MausNach(brett, ball.x + Ballradius, ball.y + Ballradius);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server.Xdotool(druecken);
-    server.Xdotool(MausNach(brett, ball.x + ballradius + 4, ball.y + ballradius));
+    server.Xdotool(MausNach(brett, ball.x + Ballradius + 4, ball.y + Ballradius));
     std::this_thread::sleep_for(200ms);
     server.Xdotool(MausNach(brett, korb.x + 20, korb.y + 20));
     server.Xdotool({"mouseup", "1"});
@@ -218,7 +184,7 @@ TEST(Aufnahme, AGamePlayedInTheWindowReplaysOnTheTestBoardToTheSameBoard) {
     server.Xdotool(MausNach(brett, 200, 460));
     server.Xdotool({"mouseup", "1"});
     const std::string nachricht = LeseText(BrettFoto(server, brett), 10, 15);
-    const Vergleich v = WarteAufBild(server, spielbild(korb, versenkt, nachricht), 1.0F);
+    const Vergleich v = WarteAufBild(server, Spielbild(korb, versenkt, nachricht), 1.0F);
     ASSERT_EQ(Unterschiede(v.ist, v.soll), "");
     EXPECT_EQ(SchliesseBrett(server, programm), 0) << programm.Fehlerausgabe();
 

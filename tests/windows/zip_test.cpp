@@ -25,6 +25,7 @@
 #include <spieltafel/text.h>
 
 #include "brettblick.h"
+#include "zielwurfbild.h"
 
 namespace e2e {
 namespace {
@@ -122,45 +123,12 @@ const std::string& baueSchuelerspiel() {
     return ergebnis;
 }
 
-constexpr int ballradius = 10;
-constexpr int korbseite = 40;
-
-struct Zelle {
-    int x;
-    int y;
-};
-
-spieltafel::Matrix spielbild(Zelle korb, Zelle ball, const std::string& nachricht = {}) {
-    spieltafel::Matrix m;
-    spieltafel::Rechteck(korb.x, korb.y, korbseite, korbseite).Zeichnen(m);
-    spieltafel::Kreis(ball.x, ball.y, ballradius).Zeichnen(m);
-    if (!nachricht.empty()) spieltafel::Text(10, 15, nachricht).Zeichnen(m);
-    return m;
-}
-
 // The student's game before any input: its rectangle and its ball.
 spieltafel::Matrix schuelerbild() {
     spieltafel::Matrix m;
     spieltafel::Rechteck(100, 100, 50, 30).Zeichnen(m);
     spieltafel::Kreis(290, 40, 10).Zeichnen(m);
     return m;
-}
-
-// Every corner whose 41 x 41 outline is black all round, within the basket's possible places.
-std::vector<Zelle> suchKoerbe(const Bild& bild) {
-    const auto schwarz = [&](int x, int y) { return bild.at(x, y) == Schwarz; };
-    std::vector<Zelle> koerbe;
-    for (int y = 15; y < 400 - korbseite; ++y) {
-        for (int x = 0; x < 340 - korbseite; ++x) {
-            bool ganz = true;
-            for (int i = 0; i <= korbseite && ganz; ++i) {
-                ganz = schwarz(x + i, y) && schwarz(x + i, y + korbseite) && schwarz(x, y + i) &&
-                       schwarz(x + korbseite, y + i);
-            }
-            if (ganz) koerbe.push_back({x, y});
-        }
-    }
-    return koerbe;
 }
 
 std::vector<std::string> brettZeilen(const std::string& fehler) {
@@ -265,7 +233,7 @@ TEST_F(Paket, ThePlayerSinksTheBallAndTheLinuxGameWithTheSameSeedShowsTheSameCel
             if (!b || b->breite < spieltafel::BrettBreite || b->hoehe < spieltafel::BrettHoehe) return false;
             fenster = *f;
             brett = *b;
-            return (koerbe = suchKoerbe(BrettFoto(*server, brett))).size() == 1;
+            return (koerbe = SucheKoerbe(BrettFoto(*server, brett))).size() == 1;
         },
         30s))
         << "no board with one 41 x 41 basket; stderr:\n"
@@ -273,7 +241,7 @@ TEST_F(Paket, ThePlayerSinksTheBallAndTheLinuxGameWithTheSameSeedShowsTheSameCel
     EXPECT_EQ(fenster.breite, 408);
     EXPECT_EQ(fenster.hoehe, 549);
     const Zelle korb = koerbe[0];
-    Vergleich v = WarteAufBild(*server, spielbild(korb, ball), 1.0F);
+    Vergleich v = WarteAufBild(*server, Spielbild(korb, ball), 1.0F);
     ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "the board shows more than the basket and the ball";
 
     const Bild uhrAmAnfang = stoppuhr();
@@ -281,8 +249,8 @@ TEST_F(Paket, ThePlayerSinksTheBallAndTheLinuxGameWithTheSameSeedShowsTheSameCel
 
     // Pressed 3 cells right of the centre, grabbed by a move 3 cells further, and carried in four
     // steps, each waited for, to 3 cells right of the basket's centre.
-    const Zelle griff{ball.x + ballradius + 3, ball.y + ballradius};
-    const Zelle ziel{korb.x + korbseite / 2 + 3, korb.y + korbseite / 2};
+    const Zelle griff{ball.x + Ballradius + 3, ball.y + Ballradius};
+    const Zelle ziel{korb.x + Korbseite / 2 + 3, korb.y + Korbseite / 2};
     std::vector<std::string> druecken = MausNach(brett, griff.x, griff.y);
     druecken.insert(druecken.end(), {"mousedown", "1"});
     server->Xdotool(druecken);
@@ -291,7 +259,7 @@ TEST_F(Paket, ThePlayerSinksTheBallAndTheLinuxGameWithTheSameSeedShowsTheSameCel
     for (int schritt = 1; schritt <= 4; ++schritt) {
         const Zelle zeiger{griff.x + (ziel.x - griff.x) * schritt / 4, griff.y + (ziel.y - griff.y) * schritt / 4};
         server->Xdotool(MausNach(brett, zeiger.x, zeiger.y));
-        v = WarteAufBild(*server, spielbild(korb, {zeiger.x - 3 - ballradius, zeiger.y - ballradius}), 1.0F);
+        v = WarteAufBild(*server, Spielbild(korb, {zeiger.x - 3 - Ballradius, zeiger.y - Ballradius}), 1.0F);
         ASSERT_EQ(Unterschiede(v.ist, v.soll), "") << "step " << schritt;
     }
     server->Xdotool({"mouseup", "1"});
@@ -300,8 +268,8 @@ TEST_F(Paket, ThePlayerSinksTheBallAndTheLinuxGameWithTheSameSeedShowsTheSameCel
     std::string nachricht;
     WarteBis([&] { return std::regex_match(nachricht = LeseText(BrettFoto(*server, brett), 10, 15), form); }, 5s);
     ASSERT_TRUE(std::regex_match(nachricht, form)) << "the board says \"" << nachricht << "\"";
-    const Zelle versenkt{korb.x + korbseite / 2 - ballradius, korb.y + korbseite / 2 - ballradius};
-    v = WarteAufBild(*server, spielbild(korb, versenkt, nachricht), 1.0F);
+    const Zelle versenkt{korb.x + Korbseite / 2 - Ballradius, korb.y + Korbseite / 2 - Ballradius};
+    v = WarteAufBild(*server, Spielbild(korb, versenkt, nachricht), 1.0F);
     ASSERT_EQ(Unterschiede(v.ist, v.soll), "");
 
     // Stopped: the field shows the same over more than a second, where a running watch moves on.

@@ -6,7 +6,7 @@
 # MinGW is at hand.
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
-add_executable(windows_zip_tests windows/zip_test.cpp e2e/xumgebung.cpp e2e/brettblick.cpp)
+add_executable(windows_zip_tests windows/zip_test.cpp e2e/xumgebung.cpp e2e/brettblick.cpp e2e/zielwurfbild.cpp)
 # The e2e helpers may use the library's own headers, in the folders the library names.
 target_include_directories(windows_zip_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e ${SPIELTAFEL_INNERE_ORDNER})
 target_link_libraries(windows_zip_tests PRIVATE spieltafel_kern X11::X11 Threads::Threads GTest::gtest_main)
