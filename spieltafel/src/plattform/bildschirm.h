@@ -9,6 +9,8 @@
 // The scale learnt here reaches the toolkit through the environment, so the two come together.
 #include "umgebung.h"
 
+struct xcb_connection_t;
+
 namespace spieltafel::plattform {
 
 struct Bildschirmmasse {
@@ -22,6 +24,10 @@ struct Bildschirmmasse {
 
 /// Reads the metrics of the screen the window will open on.
 Bildschirmmasse LeseBildschirm();
+
+/// X11: the connection to the display (DISPLAY) that LeseBildschirm opened, handed to the caller,
+/// who then owns it; nullptr on other systems, or when there is none or it was taken already.
+xcb_connection_t* NimmAnzeigeverbindung();
 
 /// What keeps a window from opening on the system's own display, said for the user ("no graphical
 /// display (DISPLAY is not set)"); empty when nothing is known to. Whether the display answers is

@@ -9,4 +9,6 @@ Bildschirmmasse LeseBildschirm() { return {}; }
 
 std::string FehlendeAnzeige(bool /*verbindungPruefen*/) { return {}; }
 
+xcb_connection_t* NimmAnzeigeverbindung() { return nullptr; }
+
 }  // namespace spieltafel::plattform

@@ -27,6 +27,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bildschirm.h"
+
 namespace spieltafel::qt {
 
 namespace {
@@ -85,7 +87,9 @@ public:
     }
 
     void Zeige(const QImage& bild, const QRect& region) override {
-        if (fenster == 0 || bild.isNull()) {
+        // Until the window is first exposed it is not on the screen, and the server drops what is
+        // drawn into it: the whole picture goes with that exposure.
+        if (fenster == 0 || bild.isNull() || !sichtbar) {
             return;
         }
         const qreal v = bild.devicePixelRatio();
@@ -134,6 +138,7 @@ private:
             xcb_destroy_window(verbindung, fenster);
         }
         fenster = xcb_generate_id(verbindung);
+        sichtbar = false;
         // No background: the server never clears what the picture is about to cover. The contents
         // stay where they are when the window grows, so only the new part is exposed.
         const std::uint32_t werte[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_GRAVITY_NORTH_WEST, XCB_EVENT_MASK_EXPOSURE,
@@ -195,6 +200,7 @@ private:
             if ((e->response_type & 0x7f) == XCB_EXPOSE) {
                 const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
                 if (x->window == fenster) {
+                    sichtbar = true;
                     verloren |= QRect(x->x, x->y, x->width, x->height);
                 }
             }
@@ -225,6 +231,8 @@ private:
     xcb_gcontext_t grafik = 0;
     QRect gelegt;
     bool kaputt = false;
+    // Whether the server has exposed the window since it was made.
+    bool sichtbar = false;
     // The window's lost regions not yet shown again, and whether the event loop will show them.
     QRect verloren;
     bool geplant = false;
@@ -259,13 +267,30 @@ bool passt(const xcb_setup_t& aufbau, const xcb_screen_t& schirm) {
 }  // namespace
 
 std::unique_ptr<Bildweg> Bildweg::Fuer(QWidget& brett, std::function<void(QRect)> freigelegt) {
+    // The connection start-up read the screen on, if it kept one: the board's window takes it over,
+    // or it goes.
+    xcb_connection_t* verbindung = plattform::NimmAnzeigeverbindung();
     // The toolkit's way stays where a user asks for it.
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsSet("SPIELTAFEL_QT_MALT")) {
+        if (verbindung != nullptr) {
+            xcb_disconnect(verbindung);
+        }
         return nullptr;
     }
     int nummer = 0;
     const QByteArray anzeige = qgetenv("DISPLAY");
-    xcb_connection_t* verbindung = xcb_connect(anzeige.isEmpty() ? nullptr : anzeige.constData(), &nummer);
+    const char* name = anzeige.isEmpty() ? nullptr : anzeige.constData();
+    if (verbindung == nullptr) {
+        verbindung = xcb_connect(name, &nummer);
+    } else {
+        // The screen the name gives, as xcb_connect would have told it.
+        char* rechner = nullptr;
+        int anzeigeNummer = 0;
+        if (xcb_parse_display(name, &rechner, &anzeigeNummer, &nummer) == 0) {
+            nummer = 0;
+        }
+        std::free(rechner);
+    }
     if (xcb_connection_has_error(verbindung) != 0) {
         xcb_disconnect(verbindung);
         return nullptr;
