@@ -148,7 +148,7 @@ if [[ -x $figurenspiel ]]; then
     echo "  run $lauf: game $c, with 100,000 figures $v"
   done
   mz=$(median <<<"${zwei[*]}"); mv=$(median <<<"${viele[*]}")
-  echo "  medians: $mz and $mv: with / without = $(verhaeltnis "$mv" "$mz") (target at most 2)"
+  echo "  medians: $mz and $mv: with / without = $(verhaeltnis "$mv" "$mz") (target at most 1.2)"
 fi
 
 # ---- What a player sees, measured from outside: latharn, beside drive.sh -------------------------
