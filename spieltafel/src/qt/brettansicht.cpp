@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "tasten.h"
 
@@ -178,6 +179,11 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
     const int hoehe = groesse.height();
     if (bild.size() != groesse) {
         bild = QImage(groesse, QImage::Format_RGB32);
+        // The toolkit gives a null picture when the system gives it no memory: the build would write
+        // through a null pointer. It is the lack of memory that ends the program anywhere else.
+        if (bild.isNull() && !groesse.isEmpty()) {
+            throw std::bad_alloc();
+        }
         ganzNeu = true;
     }
     if (!veraltet.load() && !ganzNeu) {
