@@ -57,7 +57,11 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
     zugweg = Zugweg::Fuer(*this, [this](QPoint ort) { bewegeKurz(ort); });
-    bildweg = Bildweg::Fuer(*this, [this](const QRect& region) { freigelegt(region); });
+    bildweg =
+        Bildweg::Fuer(*this, eingabe,
+                      Bildweg::Rueckrufe{[this](std::function<void()> arbeit) { zustellung.Poste(std::move(arbeit)); },
+                                         [this](const QRect& region) { freigelegt(region); },
+                                         [this](bool gedrueckt) { emit KnopfAmToolkitVorbei(gedrueckt); }});
 }
 
 BrettAnsicht::~BrettAnsicht() {

@@ -28,6 +28,8 @@ void StelleToolkitEin();
 
 /// The board region of the window: shows the surface's picture and hands Qt's mouse and key
 /// events, as raw presses, moves, releases and key names, to the board's input. It decides nothing.
+/// Where the board has a window of its own (Bildweg), the pointer's events over it reach the input
+/// from there, and Qt's mouse handlers here see none of them.
 class BrettAnsicht : public QWidget, public spieltafel::Raster {
     Q_OBJECT
 
@@ -48,6 +50,11 @@ public:
 
     /// Ends every later request from other threads (the window is closing).
     void Schliessen() { zustellung.Schliessen(); }
+
+signals:
+    /// A press (true) or release (false) of a button reached the board by its own window, past the
+    /// toolkit, which therefore did none of what it does at one (the window's focus rules).
+    void KnopfAmToolkitVorbei(bool gedrueckt);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -108,8 +115,8 @@ private:
     // repeats that one before a release or press, as it did not see it.
     std::unique_ptr<Zugweg> zugweg;
     std::optional<Zeigerknopf> kurzerZug;
-    // The short way for the pictures, where there is one, and whether the board's own window shows
-    // them now (else the toolkit paints them).
+    // The short way for the pictures and the pointer, where there is one, and whether the board's
+    // own window shows them now (else the toolkit paints them and delivers the pointer's events).
     std::unique_ptr<Bildweg> bildweg;
     bool eigenesFenster = false;
     // The last key release the board heard, to tell a repeat the toolkit did not mark.
