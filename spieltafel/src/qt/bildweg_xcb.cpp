@@ -382,21 +382,27 @@ private:
     }
 
     // On the GUI thread: every key read so far is delivered or dropped (the event loop has come
-    // round), or every one read before marke (marke is being delivered, and the toolkit delivers in
-    // order).
+    // round), or every one read before bis (bis is being delivered, and the toolkit delivers in
+    // order; a key it was not read with leaves the list as it is).
     void erledige(const std::optional<Tastenmarke>& bis) {
-        bool neu = false;
-        {
-            const Halter lock(tastenSperre);
-            while (!gelesen.empty() && (!bis || gelesen.front().marke != *bis)) {
-                merke(erledigt, gelesen.front().marke);
-                gelesen.pop_front();
-                neu = true;
+        auto ende = gelesen.end();
+        if (bis) {
+            ende = std::find_if(gelesen.begin(), gelesen.end(), [&](const Gelesen& g) { return g.marke == *bis; });
+            if (ende == gelesen.end()) {
+                return;
             }
         }
-        if (neu) {
-            tastenWecker.notify_all();
+        if (ende == gelesen.begin()) {
+            return;
         }
+        {
+            const Halter lock(tastenSperre);
+            for (auto it = gelesen.begin(); it != ende; ++it) {
+                merke(erledigt, it->marke);
+            }
+        }
+        gelesen.erase(gelesen.begin(), ende);
+        tastenWecker.notify_all();
     }
 
     // On the GUI thread, a key the toolkit is about to deliver to its window: once the pointer's
@@ -408,8 +414,8 @@ private:
         // Only a key that the pointer's connection sees as well is waited for: one read at a window
         // it selects keys on, and not sent by another client (which may have sent it to the toolkit
         // alone).
-        const bool warten = !gelesen.empty() && gelesen.front().beobachtet;
-        if (warten) {
+        const bool gelesenHier = !gelesen.empty() && gelesen.front().marke == marke;
+        if (gelesenHier && gelesen.front().beobachtet) {
             Halter lock(tastenSperre);
             tastenWecker.wait_for(lock.nativ(), tastenfrist,
                                   [&]() SPIELTAFEL_REQUIRES(tastenSperre) { return endet || nimm(gesehen, marke); });
@@ -417,12 +423,16 @@ private:
         // The window's own handling, as the toolkit would have called it next; the toolkit then
         // takes the event as delivered.
         static_cast<QObject*>(ziel)->event(&e);
-        if (!gelesen.empty()) {
+        if (gelesenHier) {
             {
                 const Halter lock(tastenSperre);
                 merke(erledigt, marke);
             }
-            gelesen.pop_front();
+            const auto it =
+                std::find_if(gelesen.begin(), gelesen.end(), [&](const Gelesen& g) { return g.marke == marke; });
+            if (it != gelesen.end()) {
+                gelesen.erase(it);
+            }
             tastenWecker.notify_all();
         }
         return true;
@@ -463,8 +473,8 @@ private:
         } else if (art == XCB_KEY_PRESS || art == XCB_KEY_RELEASE) {
             // A key another client sent may have gone to the toolkit alone: it is not waited for.
             const auto& t = reinterpret_cast<const xcb_key_press_event_t&>(e);
-            // The release of a key that is not down is not handed to the toolkit, which follows the
-            // keyboard's own state: it is not waited for either.
+            // A release of a key that is not down (one sent for a key that is up) does not reach the
+            // toolkit's connection: it is not waited for either.
             const bool war = tastenUnten.test(t.detail);
             tastenUnten.set(t.detail, art == XCB_KEY_PRESS);
             if ((e.response_type & 0x80) == 0 && (art == XCB_KEY_PRESS || war)) {
