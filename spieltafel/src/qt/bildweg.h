@@ -45,9 +45,10 @@ public:
 
     /// Lays the board's window over the board region as it is now; false while there is no such
     /// window (the toolkit's window is not there yet, or the window system refused it): the
-    /// toolkit must then paint the board and deliver its pointer.
+    /// toolkit must then paint the board and deliver its pointer. GUI thread only.
     virtual bool Lege() = 0;
-    /// Shows the region (logical units) of the picture on the board's window.
+    /// Shows the region (logical units) of the picture on the board's window. From the GUI thread
+    /// or another one; the caller keeps every call of Lege and Zeige under one lock of its own.
     virtual void Zeige(const QImage& bild, const QRect& region) = 0;
 };
 
