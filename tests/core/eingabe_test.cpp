@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -304,6 +306,49 @@ TEST(Ereignisfaden, ClosingDoesNotWaitForAReceiverThatStillRuns) {
     EXPECT_LT(std::chrono::steady_clock::now() - vorher, 2s);
     // Let the detached event thread finish its event; it touches only what it holds itself.
     sperrer->gibFrei();
+}
+
+// What runs after an input (the window shows there what the input changed) runs also where the
+// library's own change is followed by program code in the same input, which may go on for long: a
+// release away from the last move is the drag's last step, and its move is seen before the release
+// is asked about.
+TEST(NachEreignis, SeesTheLibrarysChangeBeforeTheProgramCodeThatFollowsIt) {
+    auto mal = NeueFlaechenseite();
+    using Ort = std::pair<std::int64_t, std::int64_t>;
+    struct Empfaenger : MausInterface {
+        std::function<void()> beimLoslassen;
+        std::atomic<bool> hierGelaufen{false};
+        const Eingabe* eingabe = nullptr;
+        bool MitMausAngeklickt(const std::string&, std::int64_t, std::int64_t) override { return true; }
+        bool MitMausVerschoben(const std::string&, std::int64_t, std::int64_t) override {
+            hierGelaufen = eingabe->LaeuftHier();
+            return true;
+        }
+        bool MitMausLosgelassen(const std::string&, std::int64_t, std::int64_t) override {
+            beimLoslassen();
+            return true;
+        }
+    };
+    auto empfaenger = std::make_shared<Empfaenger>();
+    auto figur = mal->NeuesRechteckInteraktiv(empfaenger, "f", 100, 100, 40, 40);
+    Eingabe eingabe(mal);
+    empfaenger->eingabe = &eingabe;
+    eingabe.SetzeGroesse(400, 500);
+    // Both run on the event thread alone.
+    std::vector<Ort> gesehen;
+    std::optional<Ort> vorDemLoslassen;
+    eingabe.SetzeNachEreignis([&] { gesehen.emplace_back(figur->GetX(), figur->GetY()); });
+    empfaenger->beimLoslassen = [&] { vorDemLoslassen = gesehen.back(); };
+    eingabe.Gedrueckt({110, 110, L, L});
+    eingabe.Bewegt({112, 110, N, L});
+    eingabe.Bewegt({120, 130, N, L});
+    eingabe.Losgelassen({124, 135, L, N});
+    eingabe.Warte();
+    eingabe.SetzeNachEreignis(nullptr);
+    EXPECT_EQ(vorDemLoslassen, Ort(114, 125)) << "the last step's move was not seen before the release's receiver";
+    EXPECT_EQ(gesehen.back(), Ort(114, 125));
+    EXPECT_TRUE(empfaenger->hierGelaufen) << "a receiver runs on the input's event thread";
+    EXPECT_FALSE(eingabe.LaeuftHier());
 }
 
 // A receiver or listener that throws is reported by name, its answer counts as false, and the

@@ -2,7 +2,9 @@
 // moves with no button over the board and every press, move and release in order, also beyond the
 // board while the button is held; a paddle held to its row moves only sideways however the pointer
 // goes; the loop sees a tap of a key that came between two of its steps, and the key presses it
-// has not taken, the last 64 of them.
+// has not taken, the last 64 of them. Each runs the way the board reads the pointer on X11 (its own
+// window's connection), at a monitor scale, and the toolkit's way (SPIELTAFEL_QT_MALT=1), which
+// must give the same.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,16 @@ spieltafel::Matrix mitSchlaegerBei(std::int64_t x) {
     return m;
 }
 
-class Zeiger : public testing::Test {
+// A way for the pointer's events to reach the board.
+struct Zeigerweg {
+    const char* name;
+    std::vector<std::string> umgebung;
+    int xftDpi;  // 0: none set
+};
+
+void PrintTo(const Zeigerweg& w, std::ostream* os) { *os << w.name; }
+
+class Zeiger : public testing::TestWithParam<Zeigerweg> {
 protected:
     XServer server;
     std::optional<Programm> programm;
@@ -27,7 +38,10 @@ protected:
     Brettlage brett;
 
     void SetUp() override {
-        programm.emplace(server, E2E_ZEIGER);
+        if (GetParam().xftDpi != 0) server.SetzeXftDpi(GetParam().xftDpi);
+        Startart art;
+        art.setzen = GetParam().umgebung;
+        programm.emplace(server, E2E_ZEIGER, std::vector<std::string>{}, art);
         ASSERT_EQ(programm->LeseZeile(), "bereit") << programm->Fehlerausgabe();
         const Vergleich v = WarteAufBild(server, mitSchlaegerBei(150), 1.0F);
         ASSERT_TRUE(v.brett) << programm->Fehlerausgabe();
@@ -45,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Zeiger, AListenerHearsMovesWithNoButtonAndEveryPressMoveAndReleaseInOrder) {
+TEST_P(Zeiger, AListenerHearsMovesWithNoButtonAndEveryPressMoveAndReleaseInOrder) {
     // Where the pointer was before the window came may have been over the board: the first move
     // the test makes is looked for among those lines.
     server.Xdotool(MausNach(brett, 100, 120));
@@ -73,7 +87,7 @@ TEST_F(Zeiger, AListenerHearsMovesWithNoButtonAndEveryPressMoveAndReleaseInOrder
     EXPECT_EQ(programm->RestDerAusgabe(), std::vector<std::string>{});
 }
 
-TEST_F(Zeiger, APaddleHeldToItsRowMovesOnlySideways) {
+TEST_P(Zeiger, APaddleHeldToItsRowMovesOnlySideways) {
     // Pressed 20 cells right of its corner; dragged up and to the right, far beyond the board.
     std::vector<std::string> zug = MausNach(brett, 170, 455);
     zug.insert(zug.end(), {"mousedown", "1"});
@@ -96,7 +110,7 @@ TEST_F(Zeiger, APaddleHeldToItsRowMovesOnlySideways) {
     EXPECT_EQ(SchliesseBrett(server, *programm), 0) << programm->Fehlerausgabe();
 }
 
-TEST_F(Zeiger, TheLoopSeesATapBetweenTwoStepsAndTheLast64KeyPresses) {
+TEST_P(Zeiger, TheLoopSeesATapBetweenTwoStepsAndTheLast64KeyPresses) {
     server.Xdotool({"windowfocus", "--sync", std::to_string(fenster.id)});
     // A tap takes a few milliseconds; the loop asks every 300.
     server.Xdotool({"key", "space"});
@@ -115,6 +129,11 @@ TEST_F(Zeiger, TheLoopSeesATapBetweenTwoStepsAndTheLast64KeyPresses) {
     EXPECT_EQ(SchliesseBrett(server, *programm), 0) << programm->Fehlerausgabe();
     EXPECT_EQ(programm->RestDerAusgabe(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Wege, Zeiger,
+                         testing::Values(Zeigerweg{"EigenesFenster", {}, 0}, Zeigerweg{"Monitorskala144", {}, 144},
+                                         Zeigerweg{"QtMalt", {"SPIELTAFEL_QT_MALT=1"}, 0}),
+                         [](const testing::TestParamInfo<Zeigerweg>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -34,8 +34,10 @@ protected:
     void SetUp() override { starte(); }
 
     // Starts the observer and waits for its first picture.
-    void starte() {
-        programm.emplace(server, E2E_BEOBACHTER);
+    void starte(const std::vector<std::string>& umgebung = {}) {
+        Startart art;
+        art.setzen = umgebung;
+        programm.emplace(server, E2E_BEOBACHTER, std::vector<std::string>{}, art);
         ASSERT_EQ(programm->LeseZeile(), "bereit") << programm->Fehlerausgabe();
         const Vergleich v = WarteAufBild(server, beobachterBild(), 1.0F);
         ASSERT_TRUE(v.brett) << programm->Fehlerausgabe();
@@ -90,6 +92,34 @@ TEST_F(Beobachtung, WheelOverTheBoardStepsTheZoomAndOverTheControlRowDoesNothing
 
     EXPECT_EQ(SchliesseBrett(server, *programm), 0) << programm->Fehlerausgabe();
     EXPECT_EQ(programm->RestDerAusgabe(), std::vector<std::string>{});
+}
+
+// Held with a wheel step: Shift makes a vertical step a sideways one, and the toolkit turns a step
+// with Alt from vertical to sideways and back. A sideways step zooms in, as 5 does; 4 zooms out.
+// The board's own window gives what the toolkit's way gives.
+TEST_F(Beobachtung, ShiftAndAltTurnAWheelStepOverTheBoardAsTheToolkitDoes) {
+    struct Schritt {
+        const char* taste;
+        const char* knopf;
+        const char* feld;
+    };
+    for (const bool qtMalt : {false, true}) {
+        if (qtMalt) {
+            ASSERT_EQ(SchliesseBrett(server, *programm), 0) << programm->Fehlerausgabe();
+            starte({"SPIELTAFEL_QT_MALT=1"});
+        }
+        server.Xdotool(MausNach(brett, 200, 250));
+        for (const Schritt& s :
+             {Schritt{"shift", "4", "Feld 1.1"}, Schritt{"alt", "6", "Feld 1.0"}, Schritt{"alt", "4", "Feld 1.1"},
+              Schritt{"shift", "7", "Feld 1.2"}, Schritt{"alt", "7", "Feld 1.3"}}) {
+            server.Xdotool({"keydown", s.taste, "click", s.knopf, "keyup", s.taste});
+            // The listener may hear the modifier itself: only the field's change counts.
+            std::optional<std::string> zeile = programm->LeseZeile();
+            while (zeile && zeile->rfind("Taste ", 0) == 0) zeile = programm->LeseZeile();
+            EXPECT_EQ(zeile, s.feld) << s.taste << " and wheel button " << s.knopf
+                                     << (qtMalt ? ", the toolkit's way" : "");
+        }
+    }
 }
 
 TEST_F(Beobachtung, TwoTypedIntoTheZoomFieldMakesEveryCellTwoByTwoPixels) {

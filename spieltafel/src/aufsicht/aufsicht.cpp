@@ -82,7 +82,27 @@ std::atomic<unsigned long long> ausnahmen{0};
 
 }  // namespace
 
+namespace {
+
+// How many calls of program code this thread is inside.
+thread_local int programmtiefe = 0;
+// What runs before this thread enters program code from the library's own.
+thread_local void (*vorDemProgramm)(void*) = nullptr;
+thread_local void* vorDemProgrammZiel = nullptr;
+
+}  // namespace
+
+bool ImProgrammcode() noexcept { return programmtiefe > 0; }
+
+void SetzeVorProgrammcode(void (*f)(void*), void* ziel) noexcept {
+    vorDemProgramm = f;
+    vorDemProgrammZiel = ziel;
+}
+
 Aufsicht::Aufsicht(std::string wer) {
+    if (programmtiefe == 0 && vorDemProgramm != nullptr) {
+        vorDemProgramm(vorDemProgrammZiel);
+    }
     Wache& w = wache();
     const Halter lock(w.sperre);
     if (!w.gestartet) {
@@ -94,9 +114,11 @@ Aufsicht::Aufsicht(std::string wer) {
     if (w.ruht) {
         w.wecker.notify_one();
     }
+    ++programmtiefe;
 }
 
 Aufsicht::~Aufsicht() {
+    --programmtiefe;
     Wache& w = wache();
     const Halter lock(w.sperre);
     // Calls of several threads may interleave; each takes out its own entry.

@@ -26,6 +26,14 @@ private:
     unsigned long long nummer;
 };
 
+/// Whether this thread is inside a call of program code (an Aufsicht of its own lives).
+[[nodiscard]] bool ImProgrammcode() noexcept;
+
+/// From now on, f(ziel) runs on this thread whenever it enters program code from the library's
+/// own (the outermost Aufsicht begins); nullptr: nothing. The board's event thread shows there what
+/// the library changed before, so that it never waits for program code that may go on for long.
+void SetzeVorProgrammcode(void (*f)(void*), void* ziel) noexcept;
+
 /// Called inside a catch block: one line on standard error naming wer, the exception's type and its
 /// what() ("threw an exception: std::invalid_argument: stoi"),
 /// and remembers that an exception was caught. Inside a gesture, a report that repeats one already

@@ -24,6 +24,9 @@ bool imBereich(float p, int groesse) {
     return gerundet >= 0 && gerundet < groesse;
 }
 
+// The input whose event this thread is handling now, if any.
+thread_local const void* behandelt = nullptr;
+
 }  // namespace
 
 void Gestenerkennung::Gedrueckt(const Zeigerknopf& e) {
@@ -122,6 +125,9 @@ struct Eingabe::Zustand {
     bool fadenZuEnde SPIELTAFEL_GUARDED_BY(sperre) = false;
     std::atomic<int> breite{0};
     std::atomic<int> hoehe{0};
+    // What runs after each event; held while it runs, so that a new one waits for the old one.
+    Sperre nachSperre;
+    std::function<void()> nach SPIELTAFEL_GUARDED_BY(nachSperre);
 
     explicit Zustand(const std::shared_ptr<Malflaeche>& m)
         : mal(std::static_pointer_cast<Flaechenseite>(m)), gesten(m) {}
@@ -150,7 +156,12 @@ struct Eingabe::Zustand {
             if (arbeit.takt) {
                 arbeit.takt->Beginne();
             }
+            behandelt = this;
+            SetzeVorProgrammcode(&Zustand::vorDemProgramm, this);
             arbeit.tun(*this);
+            SetzeVorProgrammcode(nullptr, nullptr);
+            behandelt = nullptr;
+            nachDemEreignis();
             if (arbeit.takt) {
                 arbeit.takt->Beende();
             }
@@ -161,6 +172,27 @@ struct Eingabe::Zustand {
         schlange.clear();
         fadenZuEnde = true;
         wecker.notify_all();
+    }
+
+    // Program code is about to run inside an event: what the event changed so far is shown first.
+    static void vorDemProgramm(void* selbst) {
+        auto* z = static_cast<Zustand*>(selbst);
+        // The picture's build may call program code itself (a figure of the program's own kind).
+        SetzeVorProgrammcode(nullptr, nullptr);
+        z->nachDemEreignis();
+        SetzeVorProgrammcode(&Zustand::vorDemProgramm, z);
+    }
+
+    void nachDemEreignis() {
+        const Halter lock(nachSperre);
+        if (nach) {
+            try {
+                nach();
+            } catch (...) {
+                // Memory the picture could not get ends the program in one line, as anywhere.
+                MeldeAusnahme("the board's picture after an input");
+            }
+        }
     }
 
     void vermerke(const std::string& schritt) {
@@ -357,6 +389,13 @@ void Eingabe::SetzeTakt(std::shared_ptr<Eingabetakt> takt) {
 void Eingabe::KeyUp(const Tastenereignis& e) {
     zustand->stelle([e](Zustand& z) { z.mal->KeyUp(e); });
 }
+
+void Eingabe::SetzeNachEreignis(std::function<void()> nach) {
+    const Halter lock(zustand->nachSperre);
+    zustand->nach = std::move(nach);
+}
+
+bool Eingabe::LaeuftHier() const noexcept { return behandelt == zustand.get(); }
 
 void Eingabe::Stelle(std::function<void(Flaechenseite&)> arbeit) {
     zustand->stelle([a = std::move(arbeit)](Zustand& z) { a(*z.mal); });

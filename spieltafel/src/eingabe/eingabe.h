@@ -132,6 +132,14 @@ public:
     /// sees them change only where the pace handles an input.
     void SetzeTakt(std::shared_ptr<Eingabetakt> takt);
 
+    /// Runs nach on the event thread after each event it handles from now on, outside any lock of
+    /// the input's; nullptr: no more. Returns once a call of the earlier one has ended, so that
+    /// what it used may go.
+    void SetzeNachEreignis(std::function<void()> nach);
+    /// Whether the calling thread is this input's event thread, handling an event: nach then runs
+    /// once the event has been handled.
+    [[nodiscard]] bool LaeuftHier() const noexcept;
+
     /// Runs arbeit on the event thread after every event given so far.
     void Stelle(std::function<void(Flaechenseite&)> arbeit);
     /// Waits until every event given so far has been handled (tests, and a front end that steps).

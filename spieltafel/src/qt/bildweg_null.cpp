@@ -2,7 +2,7 @@
 
 namespace spieltafel::qt {
 
-std::unique_ptr<Bildweg> Bildweg::Fuer(QWidget& /*brett*/, std::function<void(QRect)> /*freigelegt*/) {
+std::unique_ptr<Bildweg> Bildweg::Fuer(QWidget& /*brett*/, Eingabe& /*eingabe*/, Rueckrufe /*rueckrufe*/) {
     return nullptr;
 }
 

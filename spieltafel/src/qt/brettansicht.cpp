@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "aufsicht.h"
 #include "tasten.h"
 
 namespace spieltafel::qt {
@@ -56,16 +58,36 @@ BrettAnsicht::BrettAnsicht(std::shared_ptr<Malflaeche> flaeche, Eingabe& eingang
     connect(&bildtakt, &QTimer::timeout, this, [this] { ticke(); });
     mal->SetzeRaster(this);
     zugweg = Zugweg::Fuer(*this, [this](QPoint ort) { bewegeKurz(ort); });
-    bildweg = Bildweg::Fuer(*this, [this](const QRect& region) { freigelegt(region); });
+    bildweg =
+        Bildweg::Fuer(*this, eingabe,
+                      Bildweg::Rueckrufe{[this](std::function<void()> arbeit) { zustellung.Poste(std::move(arbeit)); },
+                                         [this](const QRect& region) { freigelegt(region); },
+                                         [this](bool gedrueckt) { emit KnopfAmToolkitVorbei(gedrueckt); }});
+    if (bildweg) {
+        eingabe.SetzeNachEreignis([this] { nachEreignis(); });
+    }
 }
 
 BrettAnsicht::~BrettAnsicht() {
+    // First, and waiting for a call under way: the event thread shows nothing of this view after it.
+    eingabe.SetzeNachEreignis(nullptr);
     zustellung.Schliessen();
     mal->SetzeRaster(nullptr);
 }
 
 void BrettAnsicht::Auffrischen() {
     veraltet.store(true);
+    // The library's own step of an input (a dragged figure moved) is shown by the event thread
+    // right after it, without waking this thread. What program code changes is asked for at once,
+    // as the code may go on for long (a receiver that pauses).
+    if (eigenesFensterJetzt.load() && eingabe.LaeuftHier() && !ImProgrammcode()) {
+        selbstZeigen.store(true);
+        return;
+    }
+    bitteUmBild();
+}
+
+void BrettAnsicht::bitteUmBild() {
     // A pending frame picks the change up; otherwise this thread's loop is woken, once.
     if (!taktLaeuft.load() && !angefordert.exchange(true)) {
         zustellung.Poste([this] {
@@ -73,6 +95,29 @@ void BrettAnsicht::Auffrischen() {
             zeichneBald();
         });
     }
+}
+
+void BrettAnsicht::nachEreignis() {
+    if (!selbstZeigen.exchange(false)) {
+        return;
+    }
+    {
+        const Halter lock(bildsperre);
+        // The GUI thread's frame clock keeps a burst to the screen's frames, and the GUI thread
+        // alone measures the view: a change of size, or a window no longer there, is left to it.
+        const auto jetzt = std::chrono::steady_clock::now();
+        if (eigenesFenster && !ganzNeu && bild.size() == geraete && !taktLaeuft.load() &&
+            jetzt - letztesBild >= burstAbstand) {
+            auszustellen |= baue();
+            if (!auszustellen.isEmpty()) {
+                bildweg->Zeige(bild, auszustellen);
+                auszustellen = {};
+                letztesBild = std::chrono::steady_clock::now();
+            }
+            return;
+        }
+    }
+    bitteUmBild();
 }
 
 std::chrono::steady_clock::duration BrettAnsicht::bildabstand() const {
@@ -86,24 +131,31 @@ void BrettAnsicht::zeichneBald() {
     if (bildtakt.isActive()) {
         return;
     }
+    std::chrono::steady_clock::time_point letztes;
+    {
+        const Halter lock(bildsperre);
+        letztes = letztesBild;
+    }
     const auto jetzt = std::chrono::steady_clock::now();
     // A change that comes a while after the last picture is shown at once: a drag step of a hand,
     // a key, a game's step. One that comes right after it belongs to a burst (a fast pointer, a
     // loop that never pauses) and waits for a frame of the screen, with all that comes meanwhile.
-    if (jetzt - letztesBild >= burstAbstand) {
+    if (jetzt - letztes >= burstAbstand) {
         ticke();
         return;
     }
     taktLaeuft.store(true);
-    const auto warte = std::max<std::chrono::steady_clock::duration>(letztesBild + bildabstand() - jetzt,
-                                                                     std::chrono::milliseconds(1));
+    const auto warte =
+        std::max<std::chrono::steady_clock::duration>(letztes + bildabstand() - jetzt, std::chrono::milliseconds(1));
     bildtakt.start(std::chrono::ceil<std::chrono::milliseconds>(warte));
 }
 
 void BrettAnsicht::ticke() {
     // Cleared before the build reads the cells: a request that finds it clear posts its own call.
     taktLaeuft.store(false);
-    auszustellen |= BaueBildWennNoetig();
+    Halter lock(bildsperre);
+    miss();
+    auszustellen |= baue();
     if (auszustellen.isEmpty()) {
         return;
     }
@@ -114,51 +166,83 @@ void BrettAnsicht::ticke() {
     if (eigenesFenster) {
         bildweg->Zeige(bild, region);
     } else {
+        // The paint takes the picture under the lock itself.
+        lock.unlock();
         repaint(region);
+        lock.lock();
     }
     letztesBild = std::chrono::steady_clock::now();
 }
 
 void BrettAnsicht::lege() {
-    const bool vorher = eigenesFenster;
-    eigenesFenster = bildweg && bildweg->Lege();
-    if (vorher && !eigenesFenster) {
+    bool vorher = false;
+    bool jetzt = false;
+    {
+        const Halter lock(bildsperre);
+        vorher = eigenesFenster;
+        eigenesFenster = bildweg && bildweg->Lege();
+        jetzt = eigenesFenster;
+        eigenesFensterJetzt.store(jetzt);
+        miss();
+    }
+    if (vorher && !jetzt) {
         update();
     }
 }
 
 void BrettAnsicht::freigelegt(const QRect& region) {
-    // A picture of the wrong size is built first, and what the build rewrote goes with the lost
-    // region, so that the window shows one picture throughout. A stale picture is shown as it is:
-    // its update follows as any other.
-    if (bild.size() != geraetegroesse()) {
-        auszustellen |= BaueBildWennNoetig();
+    bool veraltetNoch = false;
+    {
+        const Halter lock(bildsperre);
+        // A picture of the wrong size is built first, and what the build rewrote goes with the lost
+        // region, so that the window shows one picture throughout. A stale picture is shown as it
+        // is: its update follows as any other.
+        miss();
+        if (bild.size() != geraete) {
+            auszustellen |= baue();
+        }
+        bildweg->Zeige(bild, region | auszustellen);
+        auszustellen = {};
+        letztesBild = std::chrono::steady_clock::now();
+        veraltetNoch = veraltet.load() || ganzNeu;
     }
-    bildweg->Zeige(bild, region | auszustellen);
-    auszustellen = {};
-    letztesBild = std::chrono::steady_clock::now();
-    if (veraltet.load() || ganzNeu) {
+    if (veraltetNoch) {
         zeichneBald();
     }
 }
 
 void BrettAnsicht::zeigeAn(const QRect& region) {
-    auszustellen |= region;
+    {
+        const Halter lock(bildsperre);
+        auszustellen |= region;
+    }
     zeichneBald();
 }
 
-const QImage& BrettAnsicht::Bild() {
-    const QRect geaendert = BaueBildWennNoetig();
+QImage BrettAnsicht::Bild() {
+    QRect geaendert;
+    QImage kopie;
+    {
+        const Halter lock(bildsperre);
+        miss();
+        geaendert = baue();
+        kopie = bild;
+    }
     if (!geaendert.isEmpty()) {
         zeigeAn(geaendert);
     }
-    return bild;
+    return kopie;
 }
 
 void BrettAnsicht::Veralten() {
-    ganzNeu = true;
+    bool eigen = false;
+    {
+        const Halter lock(bildsperre);
+        ganzNeu = true;
+        eigen = eigenesFenster;
+    }
     veraltet.store(true);
-    if (eigenesFenster) {
+    if (eigen) {
         zeichneBald();
     } else {
         update();
@@ -171,13 +255,28 @@ QSize BrettAnsicht::geraetegroesse() const {
             static_cast<int>(std::lround(height() * verhaeltnis))};
 }
 
+void BrettAnsicht::miss() {
+    verhaeltnis = devicePixelRatioF();
+    geraete = geraetegroesse();
+}
+
 QRect BrettAnsicht::BaueBildWennNoetig() {
-    const qreal verhaeltnis = devicePixelRatioF();
-    const QSize groesse = geraetegroesse();
+    const Halter lock(bildsperre);
+    miss();
+    return baue();
+}
+
+QRect BrettAnsicht::baue() {
+    const QSize groesse = geraete;
     const int breite = groesse.width();
     const int hoehe = groesse.height();
     if (bild.size() != groesse) {
         bild = QImage(groesse, QImage::Format_RGB32);
+        // The toolkit gives a null picture when the system gives it no memory: the build would write
+        // through a null pointer. It is the lack of memory that ends the program anywhere else.
+        if (bild.isNull() && !groesse.isEmpty()) {
+            throw std::bad_alloc();
+        }
         ganzNeu = true;
     }
     if (!veraltet.load() && !ganzNeu) {
@@ -203,37 +302,49 @@ QRect BrettAnsicht::BaueBildWennNoetig() {
 }
 
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
+    Halter lock(bildsperre);
     // The board's own window covers what the toolkit would paint here.
     if (eigenesFenster) {
         return;
     }
+    miss();
     // A paint of the whole board brings the picture up to date itself. A paint of a part shows the
     // picture as the last frame built it: what one build changed is painted in one go, so the
     // screen never shows a change in part (a text's new glyphs beside its old ones, a figure's
     // cells beside where it was), and a change not yet built comes with the next frame. Only a
     // picture of the wrong size is built for a part too; what it rewrote elsewhere is painted next.
-    if (bild.size() != geraetegroesse() || QRegion(rect()).subtracted(e->region()).isEmpty()) {
-        const QRect geaendert = BaueBildWennNoetig();
+    QRect nachzuholen;
+    if (bild.size() != geraete || QRegion(rect()).subtracted(e->region()).isEmpty()) {
+        const QRect geaendert = baue();
         if (!geaendert.isEmpty() && !e->rect().contains(geaendert)) {
-            zeigeAn(geaendert);
+            nachzuholen = geaendert;
         }
     } else if (veraltet.load() || ganzNeu) {
         QMetaObject::invokeMethod(
             this, [this] { zeichneBald(); }, Qt::QueuedConnection);
     }
-    QPainter maler(this);
-    // Only the region asked for: a drag step repaints the box around the moving figure.
-    const QRect ziel = e->rect();
-    const qreal v = bild.devicePixelRatio();
-    maler.drawImage(ziel, bild, QRectF(ziel.x() * v, ziel.y() * v, ziel.width() * v, ziel.height() * v));
+    {
+        QPainter maler(this);
+        // Only the region asked for: a drag step repaints the box around the moving figure.
+        const QRect ziel = e->rect();
+        const qreal v = bild.devicePixelRatio();
+        maler.drawImage(ziel, bild, QRectF(ziel.x() * v, ziel.y() * v, ziel.width() * v, ziel.height() * v));
+    }
+    lock.unlock();
+    if (!nachzuholen.isEmpty()) {
+        zeigeAn(nachzuholen);
+    }
 }
 
 void BrettAnsicht::resizeEvent(QResizeEvent* e) {
-    ganzNeu = true;
+    {
+        const Halter lock(bildsperre);
+        ganzNeu = true;
+    }
     eingabe.SetzeGroesse(width(), height());
     QWidget::resizeEvent(e);
     lege();
-    if (eigenesFenster) {
+    if (eigenesFensterJetzt.load()) {
         zeichneBald();
     }
 }

@@ -134,6 +134,15 @@ Hauptfenster::Hauptfenster(Brettseite& b) : brett(b), eingabe(std::make_unique<s
     Flaechenseite::Seite(*brett.Mal).SetzeZoomfeld(zoomEingabe.get());
     brett.Oeffnen();
 
+    // A press or release that came to the board's own window, past the toolkit: what the toolkit
+    // does for one it delivers. A press gives the focus to the first widget from the board up that
+    // takes it by a click, unless the board holds it already: this window.
+    QObject::connect(ansicht, &BrettAnsicht::KnopfAmToolkitVorbei, this, [this](bool gedrueckt) {
+        if (gedrueckt && !ansicht->hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+        }
+        nimmFokusWeg(ansicht);
+    });
     QApplication::instance()->installEventFilter(this);
     resize(408, 549);
 }
@@ -220,16 +229,19 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* e) {
             eingabe->TasteHoch(Tastenname(*taste));
         }
     }
-    // A press or release over anything but the focused control takes the focus away from it; the
-    // board gets the focus only by Tab.
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-        auto* widget = qobject_cast<QWidget*>(objekt);
-        QWidget* fokus = QApplication::focusWidget();
-        if (widget != nullptr && widget->window() == this && fokus != nullptr && fokus != this && widget != fokus) {
-            setFocus(Qt::MouseFocusReason);
-        }
+        nimmFokusWeg(qobject_cast<QWidget*>(objekt));
     }
     return QWidget::eventFilter(objekt, e);
+}
+
+void Hauptfenster::nimmFokusWeg(QWidget* widget) {
+    // A press or release over anything but the focused control takes the focus away from it; the
+    // board gets the focus only by Tab.
+    QWidget* fokus = QApplication::focusWidget();
+    if (widget != nullptr && widget->window() == this && fokus != nullptr && fokus != this && widget != fokus) {
+        setFocus(Qt::MouseFocusReason);
+    }
 }
 
 }  // namespace spieltafel::qt

@@ -88,6 +88,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
+    // A press or release over widget: the focus leaves a control it is not over.
+    void nimmFokusWeg(QWidget* widget);
+
     Brettseite& brett;
     std::unique_ptr<spieltafel::Eingabe> eingabe;
     Zustellung zustellung{this};
