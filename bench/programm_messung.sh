@@ -51,7 +51,7 @@ sleep 10
 nachher=$(cpu_ns "$spielpid"); gui_nachher=$(gui_ns "$spielpid"); w_nachher=$(wecker "$spielpid")
 awk -v t=$((nachher - vorher)) 'BEGIN { printf "idle with the stopwatch running: %.3f %% of one core over 10 s\n", 100 * t / 1e9 / 10 }'
 awk -v g=$((gui_nachher - gui_vorher)) -v w=$((w_nachher - w_vorher)) 'BEGIN {
-  printf "  the GUI thread: %.3f %% of one core, %.1f voluntary context switches a second (target at most 1; the seconds label is one)\n", 100 * g / 1e9 / 10, w / 10 }'
+  printf "  the GUI thread: %.3f %% of one core, %.1f voluntary context switches a second (target: one wake-up a second, the seconds label, which the toolkit flush counts twice)\n", 100 * g / 1e9 / 10, w / 10 }'
 
 # 1,000 drag steps of the ball, one pixel each, back and forth, in one xdotool run. A short pause
 # after each move keeps the moves apart, so that each one is a step of its own (the toolkit merges
@@ -220,7 +220,11 @@ echo "3. a key press to its picture (a ball moved by Right and Left; game and Tk
 vergleiche key first_p50_us cpu_per_step_us "$taktball" tasten -- python3 "$wurzel/bench/tk_takt.py" --tasten -- --keys 100
 echo "  medians: $(median <<<"${spiel_werte[*]}") us against $(median <<<"${peer_werte[*]}") us," \
      "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.0)"
-echo "3. start to the first picture (the game and the least Qt Widgets program with the same window):"
+# Start-up varies more from run to run than the rest (the toolkit's font set-up, the X server's
+# other clients): its comparisons take three times as many runs.
+laeufe_sonst=$laeufe
+laeufe=$((laeufe * 3))
+echo "3. start to the first picture (the game and the least Qt Widgets program with the same window; $laeufe runs):"
 vergleiche start first_picture_ms rss_kb_1s "$spiel" -- "$qt_leer" --
 echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
      "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}") (target at most 1.2);" \
@@ -229,6 +233,8 @@ echo "3. the same against that program without its control row (no text, so none
 vergleiche start first_picture_ms "" "$spiel" -- "$qt_leer" ohne-zeile --
 echo "  medians: $(median <<<"${spiel_werte[*]}") ms against $(median <<<"${peer_werte[*]}") ms," \
      "ratio $(verhaeltnisse "${spiel_werte[*]}" "${peer_werte[*]}")"
+
+laeufe=$laeufe_sonst
 
 echo "4. pacing: a ball moved every Pause(20) against Tk's after(20), 5 s each (interval sd in ms):"
 vergleiche pace sd_ms mean_ms "$taktball" -- python3 "$wurzel/bench/tk_takt.py" -- --secs 5
