@@ -37,7 +37,9 @@ struct Laufend {
 // A drag asks a receiver hundreds of times a second, so a call must not wake the watch thread: only
 // the first call after a quiet spell does. Then the watcher sleeps until the innermost call's time
 // is up and looks again; a call that ended meanwhile is simply gone, and the innermost one then
-// running (whose time is up later, or already) is looked at instead.
+// running (whose time is up later, or already) is looked at instead. With none running, it rests
+// only once no call has begun for as long as a call may take: a quick call is mostly over before
+// the watcher it woke has run, and resting at once would have the next call wake it again.
 struct Wache {
     Sperre sperre;
     std::condition_variable wecker;
@@ -47,11 +49,17 @@ struct Wache {
     bool gestartet SPIELTAFEL_GUARDED_BY(sperre) = false;
     // Whether the watcher waits with no time set, for a call to wake it.
     bool ruht SPIELTAFEL_GUARDED_BY(sperre) = false;
+    // When the last call began.
+    std::chrono::steady_clock::time_point letzterBeginn SPIELTAFEL_GUARDED_BY(sperre){};
 
     void wache() {
         Halter lock(sperre);
         for (;;) {
             if (laufend.empty() || laufend.back().nummer == gemeldet) {
+                if (std::chrono::steady_clock::now() < letzterBeginn + Geduld) {
+                    wecker.wait_until(lock.nativ(), letzterBeginn + Geduld);
+                    continue;
+                }
                 ruht = true;
                 wecker.wait(lock.nativ());
                 ruht = false;
@@ -110,7 +118,8 @@ Aufsicht::Aufsicht(std::string wer) {
         std::thread([&w] { w.wache(); }).detach();
     }
     nummer = ++w.naechste;
-    w.laufend.push_back(Laufend{nummer, std::move(wer), std::chrono::steady_clock::now()});
+    w.letzterBeginn = std::chrono::steady_clock::now();
+    w.laufend.push_back(Laufend{nummer, std::move(wer), w.letzterBeginn});
     if (w.ruht) {
         w.wecker.notify_one();
     }
@@ -129,7 +138,7 @@ Aufsicht::~Aufsicht() {
         }
     }
     // When a call already named ends inside another, the watcher looks at the outer one now.
-    if (w.ruht && nummer == w.gemeldet && !w.laufend.empty()) {
+    if (nummer == w.gemeldet && !w.laufend.empty()) {
         w.wecker.notify_one();
     }
 }
