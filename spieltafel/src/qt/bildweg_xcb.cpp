@@ -1,7 +1,9 @@
 // X11: the board view is a native window of the toolkit's, and the pictures go to a child window of
 // it, as large as the board, on two X connections of this board's own:
-// - the GUI thread's makes the child, lays it and sends it the pictures; it selects no events, so
-//   nothing but an error ever waits on it;
+// - the pictures' (the one start-up read the screen on, where it kept one): the GUI thread makes
+//   the child and lays it, and the GUI thread or the event thread (an input's own step) sends it
+//   the pictures, under a lock of the board view's; it selects no events, so nothing but an error
+//   ever waits on it;
 // - the pointer's selects the child's presses, releases, moves and Expose events, and a thread of
 //   the board's own blocks on it alone. A press makes the implicit grab for this connection, so a
 //   drag's moves and its release come here too, wherever the pointer goes meanwhile. Keys go to
