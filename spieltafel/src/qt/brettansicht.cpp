@@ -80,7 +80,7 @@ void BrettAnsicht::Auffrischen() {
     // The library's own step of an input (a dragged figure moved) is shown by the event thread
     // right after it, without waking this thread. What program code changes is asked for at once,
     // as the code may go on for long (a receiver that pauses).
-    if (eigenesFensterJetzt.load() && eingabe.LaeuftHier() && !ImProgrammcode()) {
+    if (eigenesFenster.load() && eingabe.LaeuftHier() && !ImProgrammcode()) {
         selbstZeigen.store(true);
         return;
     }
@@ -106,7 +106,7 @@ void BrettAnsicht::nachEreignis() {
         // The GUI thread's frame clock keeps a burst to the screen's frames, and the GUI thread
         // alone measures the view: a change of size, or a window no longer there, is left to it.
         const auto jetzt = std::chrono::steady_clock::now();
-        if (eigenesFenster && !ganzNeu && bild.size() == geraete && !taktLaeuft.load() &&
+        if (eigenesFenster.load() && !ganzNeu && bild.size() == geraete && !taktLaeuft.load() &&
             jetzt - letztesBild >= burstAbstand) {
             auszustellen |= baue();
             if (!auszustellen.isEmpty()) {
@@ -163,7 +163,7 @@ void BrettAnsicht::ticke() {
     auszustellen = {};
     // Painted now, not at the next pass of the loop: the picture reaches the screen before this
     // thread turns to anything else.
-    if (eigenesFenster) {
+    if (eigenesFenster.load()) {
         bildweg->Zeige(bild, region);
     } else {
         // The paint takes the picture under the lock itself.
@@ -179,10 +179,9 @@ void BrettAnsicht::lege() {
     bool jetzt = false;
     {
         const Halter lock(bildsperre);
-        vorher = eigenesFenster;
-        eigenesFenster = bildweg && bildweg->Lege();
-        jetzt = eigenesFenster;
-        eigenesFensterJetzt.store(jetzt);
+        vorher = eigenesFenster.load();
+        jetzt = bildweg && bildweg->Lege();
+        eigenesFenster.store(jetzt);
         miss();
     }
     if (vorher && !jetzt) {
@@ -239,7 +238,7 @@ void BrettAnsicht::Veralten() {
     {
         const Halter lock(bildsperre);
         ganzNeu = true;
-        eigen = eigenesFenster;
+        eigen = eigenesFenster.load();
     }
     veraltet.store(true);
     if (eigen) {
@@ -304,7 +303,7 @@ QRect BrettAnsicht::baue() {
 void BrettAnsicht::paintEvent(QPaintEvent* e) {
     Halter lock(bildsperre);
     // The board's own window covers what the toolkit would paint here.
-    if (eigenesFenster) {
+    if (eigenesFenster.load()) {
         return;
     }
     miss();
@@ -344,7 +343,7 @@ void BrettAnsicht::resizeEvent(QResizeEvent* e) {
     eingabe.SetzeGroesse(width(), height());
     QWidget::resizeEvent(e);
     lege();
-    if (eigenesFensterJetzt.load()) {
+    if (eigenesFenster.load()) {
         zeichneBald();
     }
 }

@@ -137,10 +137,10 @@ private:
     std::optional<Zeigerknopf> kurzerZug;
     // The short way for the pictures and the pointer, where there is one (used under bildsperre),
     // and whether the board's own window shows them now (else the toolkit paints them and delivers
-    // the pointer's events); the atomic copy is for a change on any thread.
+    // the pointer's events): written under bildsperre with the window's way, read by a change on any
+    // thread.
     std::unique_ptr<Bildweg> bildweg;
-    bool eigenesFenster SPIELTAFEL_GUARDED_BY(bildsperre) = false;
-    std::atomic<bool> eigenesFensterJetzt{false};
+    std::atomic<bool> eigenesFenster{false};
     // The last key release the board heard, to tell a repeat the toolkit did not mark.
     struct Freigabe {
         int taste = 0;
