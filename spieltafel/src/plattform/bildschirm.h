@@ -25,9 +25,14 @@ struct Bildschirmmasse {
 /// Reads the metrics of the screen the window will open on.
 Bildschirmmasse LeseBildschirm();
 
-/// X11: the connection to the display (DISPLAY) that LeseBildschirm opened, handed to the caller,
-/// who then owns it; nullptr on other systems, or when there is none or it was taken already.
-xcb_connection_t* NimmAnzeigeverbindung();
+/// X11: the connection to the display (DISPLAY) that LeseBildschirm opened, and the number of the
+/// screen it names, handed to the caller, who then owns the connection; verbindung is nullptr on
+/// other systems, or when there is none or it was taken already.
+struct Anzeigeverbindung {
+    xcb_connection_t* verbindung = nullptr;
+    int bildschirm = 0;
+};
+Anzeigeverbindung NimmAnzeigeverbindung();
 
 /// What keeps a window from opening on the system's own display, said for the user ("no graphical
 /// display (DISPLAY is not set)"); empty when nothing is known to. Whether the display answers is

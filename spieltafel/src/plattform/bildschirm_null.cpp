@@ -9,6 +9,6 @@ Bildschirmmasse LeseBildschirm() { return {}; }
 
 std::string FehlendeAnzeige(bool /*verbindungPruefen*/) { return {}; }
 
-xcb_connection_t* NimmAnzeigeverbindung() { return nullptr; }
+Anzeigeverbindung NimmAnzeigeverbindung() { return {}; }
 
 }  // namespace spieltafel::plattform

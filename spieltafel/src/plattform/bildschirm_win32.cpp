@@ -186,6 +186,6 @@ Bildschirmmasse LeseBildschirm() {
 // cannot be told ahead of the toolkit.
 std::string FehlendeAnzeige(bool /*verbindungPruefen*/) { return {}; }
 
-xcb_connection_t* NimmAnzeigeverbindung() { return nullptr; }
+Anzeigeverbindung NimmAnzeigeverbindung() { return {}; }
 
 }  // namespace spieltafel::plattform

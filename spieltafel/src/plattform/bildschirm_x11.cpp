@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "anzeigehoehe.h"
 #include "bildschirm.h"
@@ -24,7 +25,7 @@ namespace {
 
 // The connection LeseBildschirm opened, until someone takes it. Start-up reads the screen on its
 // one thread before any other exists, and the board's view takes it on the same thread.
-xcb_connection_t* behalten = nullptr;
+Anzeigeverbindung behalten;
 
 // The resource string of the server (the RESOURCE_MANAGER property of the first screen's root, as
 // Xlib reads it); empty when it has none.
@@ -89,18 +90,14 @@ Bildschirmmasse LeseBildschirm() {
     masse.geraeteHoehe = schirme.data->height_in_pixels;
     masse.monitorSkala = MonitorSkalaAusXftDpi(leseXftDpi(leseRessourcen(verbindung, ersteWurzel)));
     masse.logischeHoehe = LogischeHoehe(masse.geraeteHoehe, masse.monitorSkala);
-    if (behalten != nullptr) {
-        xcb_disconnect(behalten);
+    if (behalten.verbindung != nullptr) {
+        xcb_disconnect(behalten.verbindung);
     }
-    behalten = verbindung;
+    behalten = Anzeigeverbindung{verbindung, nummer};
     return masse;
 }
 
-xcb_connection_t* NimmAnzeigeverbindung() {
-    xcb_connection_t* verbindung = behalten;
-    behalten = nullptr;
-    return verbindung;
-}
+Anzeigeverbindung NimmAnzeigeverbindung() { return std::exchange(behalten, Anzeigeverbindung{}); }
 
 std::string FehlendeAnzeige(bool verbindungPruefen) {
     const char* name = std::getenv("DISPLAY");

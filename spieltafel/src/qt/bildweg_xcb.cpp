@@ -683,7 +683,9 @@ bool passt(const xcb_setup_t& aufbau, const xcb_screen_t& schirm) {
 std::unique_ptr<Bildweg> Bildweg::Fuer(QWidget& brett, Eingabe& eingabe, Rueckrufe rueckrufe) {
     // The connection start-up read the screen on, if it kept one: the pictures take it over, or it
     // goes.
-    xcb_connection_t* bilder = plattform::NimmAnzeigeverbindung();
+    const plattform::Anzeigeverbindung behalten = plattform::NimmAnzeigeverbindung();
+    xcb_connection_t* bilder = behalten.verbindung;
+    int nummer = behalten.bildschirm;
     // The toolkit's way stays where a user asks for it.
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || qEnvironmentVariableIsSet("SPIELTAFEL_QT_MALT") ||
         QAbstractEventDispatcher::instance() == nullptr) {
@@ -694,17 +696,8 @@ std::unique_ptr<Bildweg> Bildweg::Fuer(QWidget& brett, Eingabe& eingabe, Rueckru
     }
     const QByteArray anzeige = qgetenv("DISPLAY");
     const char* name = anzeige.isEmpty() ? nullptr : anzeige.constData();
-    int nummer = 0;
     if (bilder == nullptr) {
         bilder = xcb_connect(name, &nummer);
-    } else {
-        // The screen the name gives, as xcb_connect would have told it.
-        char* rechner = nullptr;
-        int anzeigeNummer = 0;
-        if (xcb_parse_display(name, &rechner, &anzeigeNummer, &nummer) == 0) {
-            nummer = 0;
-        }
-        std::free(rechner);
     }
     xcb_connection_t* zeiger = xcb_connect(name, nullptr);
     const auto aufgeben = [&] {
